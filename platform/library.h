@@ -1,0 +1,19 @@
+// library.h -- loading shared libraries (CORE.DLL, plug-ins) and finding their exports.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tessera::platform {
+
+using LibraryHandle = void*;
+
+// Loads the library at `path` (resolved case-insensitively). nullptr on failure;
+// LibraryError() then tells why.
+LibraryHandle LoadLibrary(std::string_view path);
+// Address of the export `name`, or nullptr.
+void* FindSymbol(LibraryHandle library, const char* name);
+void FreeLibrary(LibraryHandle library);
+std::string LibraryError();
+
+}  // namespace tessera::platform

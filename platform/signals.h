@@ -1,0 +1,17 @@
+// signals.h -- the break flag and fatal-error interception.
+#pragma once
+
+namespace tessera::platform {
+
+// Break flag: while off, Ctrl-C / SIGINT, SIGTERM and SIGHUP are held and acted on
+// (the program ends as by default) when the flag goes back on. On at start.
+void SetBreakEnabled(bool enabled);
+bool BreakEnabled();
+
+// Called once for a fatal fault with the run-time error code standing for it
+// (216 memory fault, 200 division, 204 abort, ...). The handler reports and returns;
+// the process then ends with that code.
+using FatalErrorHandler = void (*)(int code);
+void InstallFatalErrorHandler(FatalErrorHandler handler);
+
+}  // namespace tessera::platform
