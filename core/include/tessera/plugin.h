@@ -363,13 +363,14 @@ enum TsServiceCode {
 };
 
 /* Entry points of a library. */
-typedef void(TS_CALL* TsIdFunction)(TsLibraryInfo* info);
+typedef TsLibraryInfo*(TS_CALL* TsIdFunction)(TsLibraryInfo* info); /* returns info */
 typedef void(TS_CALL* TsVinitFunction)(TsService service);
 typedef void(TS_CALL* TsHookFunction)(TsSetup* setup, TsList* lines);
 typedef void(TS_CALL* TsTossHookFunction)(TsTossStatus* status, TsSetup* setup, TsList* lines);
 
 /* CORE.DLL exports. */
-typedef void(TS_CALL* TsReadConfigFunction)(TsSetup* setup, TsList** lines);
+/* 1 when TESSERA.CFG was read, 0 when it could not be opened. */
+typedef uint8_t(TS_CALL* TsReadConfigFunction)(TsSetup* setup, TsList** lines);
 typedef void(TS_CALL* TsParseConfigFunction)(TsSetup* setup, TsList* lines);
 typedef void(TS_CALL* TsDisposeConfigFunction)(TsSetup* setup);
 
