@@ -1,0 +1,23 @@
+// fileecho_builder.h -- turns a FileechoBlock (a FECHOAREA block or a FILEECHO.CIX record)
+// into a fileecho record.
+#pragma once
+
+#include "core/compiled_records.h"
+#include "core/link_index.h"
+#include "tessera/plugin.h"
+
+namespace tessera::core {
+
+// Builds the record: name, description and group copied; the path normalised (separators,
+// doubled separators, one trailing separator removed); the flags parsed from the block's
+// flag text with `main_address` as default hatch address; one subscription for every
+// stored link with a zone that `links` knows, its mode computed from that link's flags.
+// Links without a link record are dropped. Never fails. Dispose with DisposeFileecho.
+TsFileecho* BuildFileecho(const FileechoBlock& block, const LinkIndex& links,
+                          const TsAddress* main_address);
+
+// The subscription mode for a fileecho with `flags` and a link with `link_flags`:
+// '-', '*' (send security <= S), '+' (receive security <= W), '&' (both, or L == 0).
+char SubscriptionMode(const TsFileechoFlags& flags, const TsLinkFlags& link_flags);
+
+}  // namespace tessera::core

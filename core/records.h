@@ -1,0 +1,38 @@
+// records.h -- allocation and disposal of the configuration records that CORE.DLL owns.
+//
+// Records are malloc'd (like the lists of support/list.h) so that every deliverable frees
+// them with one allocator. Each Dispose* accepts nullptr and frees the texts, addresses
+// and sub-lists the record owns, then the record.
+#pragma once
+
+#include <cstdlib>
+
+#include "tessera/plugin.h"
+
+namespace tessera::core {
+
+// A zero-filled malloc'd record of type T.
+template <typename T>
+T* NewRecord() {
+  return static_cast<T*>(std::calloc(1, sizeof(T)));
+}
+
+// A heap copy of `address` (its domain copied too), or nullptr when `address` is null.
+TsAddress* CopyAddress(const TsAddress* address);
+// A heap address object with the four numbers, no domain and flag 1.
+TsAddress* NewAddress(uint16_t zone, uint16_t net, uint16_t node, uint16_t point);
+
+void DisposeAddress(void* address);
+void DisposeLink(void* link);
+void DisposeSubscription(void* subscription);
+void DisposeFileecho(void* fileecho);
+void DisposeNewAreaGroup(void* group);
+void DisposeUplink(void* uplink);
+void DisposeAnnounce(void* announce);
+void DisposeDescription(void* description);
+void DisposeForward(void* forward);
+void DisposeHatch(void* hatch);
+void DisposeArchiver(void* archiver);
+void DisposeConfigLine(void* line);
+
+}  // namespace tessera::core
