@@ -1,0 +1,34 @@
+// paths.h -- path helpers: separators, directory trees, drives and free space.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessera::support {
+
+// `path` without one trailing separator (a path that is only the separator is kept).
+std::string RemoveTrailingSeparator(std::string_view path);
+
+// `directory` + separator + `name`; no separator is doubled, an empty directory gives
+// `name` alone.
+std::string JoinPath(std::string_view directory, std::string_view name);
+
+// The directory part of `path` (before its last separator), empty when it has none.
+std::string DirectoryOf(std::string_view path);
+// The name part of `path` (after its last separator).
+std::string FileNameOf(std::string_view path);
+
+// Creates `path` with every missing parent, trying each creation up to 4 times.
+// True when the directory exists afterwards (also when it existed before).
+bool MakeDirectories(std::string_view path);
+
+// The drive number of a path: 1 for A, ... on systems with drive letters; 0 (the
+// current drive) otherwise, which is every path on POSIX.
+int DriveNumber(std::string_view path);
+
+// Free bytes for the process on the file system holding `path`, capped at 2147483647;
+// -1 when the file system cannot be queried.
+int64_t FreeSpace(std::string_view path);
+
+}  // namespace tessera::support
