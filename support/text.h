@@ -84,8 +84,10 @@ std::string BeforeDot(std::string_view name);
 // The next piece of at most `width` characters of `text` from `*position` (0-based),
 // for wrapping report text. Control characters become blanks. A piece that does not end
 // with a blank or a pseudo-graphic character (0xB0-0xDF, 0xF0-0xFF) is shortened to end
-// at the last such character it contains (a piece without one stays whole). `*position`
-// advances by the length of the returned piece; an empty result means the text is done.
+// at the last such character it contains (a piece without one stays whole); the piece
+// that reaches the end of the text is never shortened, since nothing follows it.
+// `*position` advances by the length of the returned piece; an empty result means the
+// text is done.
 std::string WrapPiece(std::string_view text, std::size_t* position, std::size_t width);
 
 // 1-based position of the last `c` in `text`, 0 when absent.
