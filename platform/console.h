@@ -1,8 +1,9 @@
 // console.h -- the text console: attributes, cursor, keys.
 //
 // On a terminal, attributes and cursor moves are ANSI/VT sequences. When standard output
-// is not a terminal, text is written plain: attributes and cursor moves are remembered
-// but emit nothing, and column queries count the characters written on the current line.
+// is not a terminal, text is written plain: attributes are remembered but emit nothing,
+// cursor moves emit nothing (but MoveToColumn pads with blanks), and Column() counts the
+// characters written since the last line end, in both modes.
 #pragma once
 
 #include <string_view>

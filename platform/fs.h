@@ -37,7 +37,8 @@ struct DirEntry {
 
 // Entries of directory `dir` whose names match the DOS-style mask (`*`, `?`, case-
 // insensitive; "*.*" and "*" match every name), in the order the directory returns
-// them; "." and ".." are never returned. False when the directory cannot be read.
+// them; "." and ".." are never returned. `*out` is replaced; subdirectories are included,
+// flagged. False (see LastError()) when the directory cannot be read.
 bool FindFiles(std::string_view dir, std::string_view mask, std::vector<DirEntry>* out);
 
 // Facts about one path (resolved as above). False when nothing exists there.

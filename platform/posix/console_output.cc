@@ -1,0 +1,141 @@
+// console_output.cc -- console text, attributes and cursor: ANSI/VT on a terminal, plain text otherwise.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/posix/terminal_query.h"
+
+namespace tessera::platform::console {
+namespace {
+
+struct State {
+  bool terminal = isatty(1) == 1;
+  int attribute = 7;
+  int column = 1;  // counted from what was written since the last line end
+};
+
+State& Console() {
+  static State state;
+  return state;
+}
+
+void Emit(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(1, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // nowhere to write to: the text is lost, as on a closed console
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void EmitOnTerminal(std::string_view sequence) {
+  if (Console().terminal) Emit(sequence);
+}
+
+void Track(std::string_view bytes) {
+  int& column = Console().column;
+  for (char c : bytes) {
+    if (c == '\n' || c == '\r') {
+      column = 1;
+    } else if (c == '\b') {
+      if (column > 1) --column;
+    } else if (c == '\t') {
+      column = (column - 1) / 8 * 8 + 9;
+    } else {
+      ++column;
+    }
+  }
+}
+
+// The PC's colour order (blue before red) turned into the ANSI one.
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string AttributeSequence(int attribute) {
+  int foreground = attribute & 0x0F;
+  int background = (attribute >> 4) & 0x07;
+  if (foreground == 7 && background == 0) return "\x1b[0m";
+  std::string sequence = "\x1b[0;";
+  sequence += std::to_string((foreground >= 8 ? 90 : 30) + kAnsiColour[foreground & 7]);
+  if (background != 0) sequence += ";" + std::to_string(40 + kAnsiColour[background]);
+  return sequence + "m";
+}
+
+bool WindowSize(int* columns, int* rows) {
+  winsize size{};
+  if (!Console().terminal || ioctl(1, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return false;
+  *columns = size.ws_col;
+  *rows = size.ws_row;
+  return true;
+}
+
+}  // namespace
+
+bool IsTerminal() { return Console().terminal; }
+
+void Write(std::string_view bytes) {
+  Emit(bytes);
+  Track(bytes);
+}
+
+void EndLine() { Write("\n"); }
+
+void SetAttribute(int attribute) {
+  Console().attribute = attribute;
+  EmitOnTerminal(AttributeSequence(attribute));
+}
+
+int Attribute() { return Console().attribute; }
+
+int Column() { return Console().column; }
+
+int Row() {
+  int row = 0, column = 0;
+  if (!Console().terminal || !posix::QueryCursor(&row, &column)) return 1;
+  return row;
+}
+
+int Width() {
+  int columns = 80, rows = 25;
+  WindowSize(&columns, &rows);
+  return columns;
+}
+
+int Height() {
+  int columns = 80, rows = 25;
+  WindowSize(&columns, &rows);
+  return rows;
+}
+
+void MoveTo(int column, int row) {
+  if (column < 1 || row < 1 || column > Width() || row > Height()) return;
+  if (!Console().terminal) return;
+  Emit("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+  Console().column = column;
+}
+
+void MoveToColumn(int column) {
+  State& state = Console();
+  if (column < 1) return;
+  if (state.terminal) {
+    Emit("\x1b[" + std::to_string(column) + "G");
+    state.column = column;
+  } else if (column > state.column) {
+    Write(std::string(static_cast<size_t>(column - state.column), ' '));
+  }
+}
+
+void Clear() {
+  EmitOnTerminal("\x1b[2J\x1b[H");
+  if (Console().terminal) Console().column = 1;
+}
+
+void ClearToLineEnd() { EmitOnTerminal("\x1b[K"); }
+void DeleteLine() { EmitOnTerminal("\x1b[M"); }
+void InsertLine() { EmitOnTerminal("\x1b[L"); }
+void HideCursor() { EmitOnTerminal("\x1b[?25l"); }
+void ShowCursor() { EmitOnTerminal("\x1b[?25h"); }
+
+}  // namespace tessera::platform::console

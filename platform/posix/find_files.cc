@@ -1,0 +1,63 @@
+// find_files.cc -- directory searches and facts about single paths.
+#include <sys/stat.h>
+
+#include "platform/fs.h"
+#include "platform/posix/dir_cache.h"
+#include "platform/posix/dos_mask.h"
+#include "platform/posix/last_error.h"
+
+namespace tessera::platform {
+namespace {
+
+bool StatReal(const std::string& real, std::string_view name, DirEntry* out) {
+  struct stat st;
+  if (stat(real.c_str(), &st) != 0) return posix::Fail();
+  out->name = name;
+  out->is_directory = S_ISDIR(st.st_mode);
+  out->hidden = name.starts_with('.');
+  out->size = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+  out->mtime = st.st_mtim.tv_sec;
+  return true;
+}
+
+std::string_view LastComponent(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool FindFiles(std::string_view dir, std::string_view mask, std::vector<DirEntry>* out) {
+  out->clear();
+  std::string real = Resolve(dir);
+  if (real.empty()) real = ".";
+  std::vector<std::string> names;
+  if (!posix::ListDirectory(real, &names)) return posix::Fail();
+  std::string prefix = real.back() == '/' ? real : real + "/";
+  for (const std::string& name : names) {
+    if (!posix::MatchesDosMask(name, mask)) continue;
+    DirEntry entry;
+    // An entry removed since the listing is simply not reported.
+    if (StatReal(prefix + name, name, &entry)) out->push_back(std::move(entry));
+  }
+  return true;
+}
+
+bool Stat(std::string_view path, DirEntry* out) {
+  std::string real = Resolve(path);
+  if (real.empty()) return posix::Fail(ENOENT);
+  return StatReal(real, LastComponent(real), out);
+}
+
+bool FileExists(std::string_view path) {
+  DirEntry entry;
+  return Stat(path, &entry) && !entry.is_directory;
+}
+
+bool DirectoryExists(std::string_view path) {
+  DirEntry entry;
+  return Stat(path, &entry) && entry.is_directory;
+}
+
+}  // namespace tessera::platform
