@@ -1,0 +1,65 @@
+// paths.cc -- path helpers over the platform's separator and directory calls.
+#include "support/paths.h"
+
+#include <algorithm>
+
+#include "platform/fs.h"
+
+namespace tessera::support {
+
+std::string RemoveTrailingSeparator(std::string_view path) {
+  if (path.size() > 1 && path.back() == platform::Separator()) path.remove_suffix(1);
+  return std::string(path);
+}
+
+std::string JoinPath(std::string_view directory, std::string_view name) {
+  if (directory.empty()) return std::string(name);
+  std::string joined(directory);
+  if (joined.back() != platform::Separator()) joined += platform::Separator();
+  return joined + std::string(name);
+}
+
+std::string DirectoryOf(std::string_view path) {
+  std::size_t last = path.rfind(platform::Separator());
+  if (last == std::string_view::npos) return std::string();
+  return std::string(path.substr(0, last == 0 ? 1 : last));
+}
+
+std::string FileNameOf(std::string_view path) {
+  std::size_t last = path.rfind(platform::Separator());
+  return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
+}
+
+// One level, tried up to four times: a mailer or a second program may be creating the
+// same tree at this moment.
+static bool MakeOneLevel(const std::string& path) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (platform::DirectoryExists(path) || platform::MakeDirectory(path)) return true;
+  }
+  return platform::DirectoryExists(path);
+}
+
+bool MakeDirectories(std::string_view path) {
+  std::string target = RemoveTrailingSeparator(path);
+  if (target.empty()) return false;
+  const char separator = platform::Separator();
+  for (std::size_t i = 1; i < target.size(); ++i) {
+    if (target[i] != separator || target[i - 1] == separator) continue;
+    if (!MakeOneLevel(target.substr(0, i))) break;
+  }
+  MakeOneLevel(target);
+  return platform::DirectoryExists(target);
+}
+
+int DriveNumber(std::string_view path) {
+  // The platform layer has no drive letters: every path lies on the current "drive".
+  return 0;
+}
+
+int64_t FreeSpace(std::string_view path) {
+  constexpr int64_t kCap = 2147483647;
+  int64_t free = platform::FreeSpace(path);
+  return free < 0 ? -1 : std::min(free, kCap);
+}
+
+}  // namespace tessera::support
