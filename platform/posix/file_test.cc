@@ -1,0 +1,129 @@
+// file_test.cc -- File, whole-file helpers and the entry operations.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "platform/fs.h"
+#include "platform/posix/test_dir.h"
+
+namespace tessera::platform {
+namespace {
+
+using testing::TestDir;
+
+std::string Contents(const std::string& path) {
+  std::string contents;
+  EXPECT_TRUE(ReadWholeFile(path, &contents)) << path;
+  return contents;
+}
+
+TEST(File, OpenModes) {
+  TestDir dir;
+  File file;
+  EXPECT_FALSE(file.Open(dir / "none", OpenMode::kRead));
+  EXPECT_EQ(LastError(), ENOENT);
+  EXPECT_FALSE(LastErrorText().empty());
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_FALSE(file.Open(dir / "none", OpenMode::kReadWrite));
+
+  ASSERT_TRUE(file.Open(dir / "a.txt", OpenMode::kCreateNew));
+  ASSERT_TRUE(file.Write("first"));
+  ASSERT_TRUE(file.Close());
+  EXPECT_FALSE(file.Open(dir / "A.TXT", OpenMode::kCreateNew));
+  EXPECT_EQ(LastError(), EEXIST);
+
+  ASSERT_TRUE(file.Open(dir / "a.txt", OpenMode::kAppend));
+  ASSERT_TRUE(file.Write("+more"));
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(Contents(dir / "a.txt"), "first+more");
+
+  ASSERT_TRUE(file.Open(dir / "a.txt", OpenMode::kCreate));
+  ASSERT_TRUE(file.Write("new"));
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(Contents(dir / "a.txt"), "new");
+
+  ASSERT_TRUE(file.Open(dir / "a.txt", OpenMode::kRead));
+  EXPECT_FALSE(file.Write("x"));
+  EXPECT_TRUE(file.Close());
+  EXPECT_TRUE(file.Close());  // closing a closed file is harmless
+}
+
+TEST(File, ReadWriteSeekTruncate) {
+  TestDir dir;
+  File file;
+  ASSERT_TRUE(file.Open(dir / "data.bin", OpenMode::kCreate));
+  ASSERT_TRUE(file.Write("0123456789"));
+  EXPECT_EQ(file.Size(), 10);
+  EXPECT_EQ(file.Position(), 10);
+  ASSERT_TRUE(file.Seek(4));
+  char buffer[16] = {};
+  EXPECT_EQ(file.Read(buffer, 3), 3);
+  EXPECT_EQ(std::string(buffer, 3), "456");
+  EXPECT_EQ(file.Position(), 7);
+  EXPECT_EQ(file.Read(buffer, sizeof buffer), 3);
+  EXPECT_EQ(file.Read(buffer, sizeof buffer), 0);
+  ASSERT_TRUE(file.Truncate(5));
+  EXPECT_EQ(file.Size(), 5);
+  ASSERT_TRUE(file.Seek(2));
+  ASSERT_TRUE(file.Write("X"));
+  EXPECT_TRUE(file.Sync());
+  File moved = std::move(file);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_TRUE(moved.IsOpen());
+  ASSERT_TRUE(moved.Close());
+  EXPECT_EQ(Contents(dir / "data.bin"), "01X34");
+  EXPECT_EQ(file.Read(buffer, 1), -1);
+  EXPECT_EQ(LastError(), EBADF);
+}
+
+TEST(WholeFile, WritesAtomicallyAndLeavesNoTemporaryFile) {
+  TestDir dir;
+  ASSERT_TRUE(dir.Touch("Setup.Cix", "old"));
+  ASSERT_TRUE(WriteFileAtomically(dir / "SETUP.CIX", "new contents"));
+  EXPECT_EQ(Contents(dir / "Setup.Cix"), "new contents");
+  std::vector<DirEntry> entries;
+  ASSERT_TRUE(FindFiles(dir.path(), "*", &entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "Setup.Cix");
+
+  ASSERT_TRUE(WriteFileAtomically(dir / "FRESH.DAT", ""));
+  EXPECT_TRUE(dir.Exists("FRESH.DAT"));
+  EXPECT_EQ(Contents(dir / "fresh.dat"), "");
+  EXPECT_FALSE(WriteFileAtomically(dir / "none/x.dat", "x"));
+}
+
+TEST(EntryOperations, RenameReplacesAnExistingTarget) {
+  TestDir dir;
+  ASSERT_TRUE(dir.Touch("from.txt", "from"));
+  ASSERT_TRUE(dir.Touch("to.txt", "to"));
+  ASSERT_TRUE(RenameFile(dir / "FROM.TXT", dir / "TO.TXT"));
+  EXPECT_FALSE(dir.Exists("from.txt"));
+  EXPECT_FALSE(dir.Exists("TO.TXT"));
+  EXPECT_EQ(Contents(dir / "to.txt"), "from");
+  EXPECT_FALSE(RenameFile(dir / "from.txt", dir / "x.txt"));
+  EXPECT_EQ(LastError(), ENOENT);
+}
+
+TEST(EntryOperations, RemoveAndDirectories) {
+  TestDir dir;
+  EXPECT_FALSE(RemoveFile(dir / "none"));
+  EXPECT_EQ(LastError(), ENOENT);
+  ASSERT_TRUE(MakeDirectory(dir / "Area"));
+  EXPECT_FALSE(MakeDirectory(dir / "AREA"));
+  EXPECT_EQ(LastError(), EEXIST);
+  ASSERT_TRUE(dir.Touch("Area/f"));
+  EXPECT_FALSE(RemoveDirectory(dir / "area"));
+  ASSERT_TRUE(RemoveFile(dir / "AREA/F"));
+  ASSERT_TRUE(RemoveDirectory(dir / "area"));
+  EXPECT_FALSE(dir.Exists("Area"));
+}
+
+TEST(EntryOperations, FreeSpaceIsSane) {
+  TestDir dir;
+  int64_t free = FreeSpace(dir.path());
+  EXPECT_GT(free, 0);
+  EXPECT_EQ(FreeSpace(dir / "none/deeper"), -1);
+}
+
+}  // namespace
+}  // namespace tessera::platform
