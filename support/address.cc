@@ -94,16 +94,6 @@ std::string PrintAddress(const TsStoredAddress& address) {
 std::string PrintAddress(const TsAddress& address) { return PrintAddress(ToStored(address)); }
 std::string PrintAddress(const TsShortAddress& address) { return PrintAddress(ToStored(address)); }
 
-TsStoredAddress ToStored(const TsAddress& address) {
-  TsStoredAddress stored{};
-  stored.zone = address.zone;
-  stored.net = address.net;
-  stored.node = address.node;
-  stored.point = address.point;
-  if (address.domain != nullptr) SetDomain(address.domain, &stored);
-  stored.flag = address.flag;
-  return stored;
-}
 
 TsStoredAddress ToStored(const TsShortAddress& address) {
   TsStoredAddress stored{};
@@ -121,6 +111,13 @@ TsShortAddress ToShort(const TsStoredAddress& address) {
 
 TsShortAddress ToShort(const TsAddress& address) {
   return TsShortAddress{address.zone, address.net, address.node, address.point};
+}
+
+TsStoredAddress ToStored(const TsAddress& address) {
+  TsStoredAddress stored = ToStored(ToShort(address));
+  if (address.domain != nullptr) SetDomain(address.domain, &stored);
+  stored.flag = address.flag;
+  return stored;
 }
 
 std::string DomainOf(const TsStoredAddress& address) {

@@ -34,6 +34,22 @@ bool CheckClosed(FileState state, const std::string& bound_name) {
   return false;
 }
 
+// The check every close makes first: closing twice is a caller's bug.
+bool CheckOpen(FileState state) {
+  if (state != FileState::kClosed) return true;
+  Log('!', "File already closed, send message to author!!");
+  return false;
+}
+
+// The end of every close: the variable is closed now, whatever the platform said, so the
+// count goes down; a failure of the close or of the deletion is reported.
+bool FinishClose(bool ok, DeleteAfter remove, const std::string& name, const char* error_words) {
+  CountClosed();
+  if (remove == DeleteAfter::kYes) ok = platform::RemoveFile(name) && ok;
+  if (!ok) Log('D', error_words + std::to_string(platform::LastError()));
+  return ok;
+}
+
 bool CreateEmpty(const std::string& name) {
   platform::File file;
   return file.Open(name, platform::OpenMode::kCreate) && file.Close();
@@ -86,18 +102,12 @@ bool OpenText(CreateIfMissing create, TextMode mode, std::string_view name, Text
 }
 
 bool CloseText(DeleteAfter remove, TextFile* file) {
-  if (file->state_ == FileState::kClosed) {
-    Log('!', "File already closed, send message to author!!");
-    return false;
-  }
+  if (!CheckOpen(file->state_)) return false;
   bool ok = file->Flush();
   ok = file->file_.Close() && ok;
   file->state_ = FileState::kClosed;
   file->buffer_.clear();
-  CountClosed();
-  if (remove == DeleteAfter::kYes) ok = platform::RemoveFile(file->name_) && ok;
-  if (!ok) Log('D', "Error with TFClose: " + std::to_string(platform::LastError()));
-  return ok;
+  return FinishClose(ok, remove, file->name_, "Error with TFClose: ");
 }
 
 bool TextFile::Fill() {
@@ -193,16 +203,10 @@ bool OpenRecords(CreateIfMissing create, int64_t record_size, RecordMode mode,
 }
 
 bool CloseRecords(DeleteAfter remove, RecordFile* file) {
-  if (file->state_ == FileState::kClosed) {
-    Log('!', "File already closed, send message to author!!");
-    return false;
-  }
+  if (!CheckOpen(file->state_)) return false;
   bool ok = file->file_.Close();
   file->state_ = FileState::kClosed;
-  CountClosed();
-  if (remove == DeleteAfter::kYes) ok = platform::RemoveFile(file->name_) && ok;
-  if (!ok) Log('D', "Error with FClose: " + std::to_string(platform::LastError()));
-  return ok;
+  return FinishClose(ok, remove, file->name_, "Error with FClose: ");
 }
 
 int64_t RecordFile::ReadRecords(void* records, int64_t count) {
