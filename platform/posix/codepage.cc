@@ -22,12 +22,17 @@ std::string LocaleCodeset() {
 
 bool IsUtf8(const std::string& codeset) { return codeset == "UTF-8" || codeset == "utf8"; }
 
-// Bytes of the character that starts with `lead` (one for anything but UTF-8).
-size_t CharacterLength(bool utf8, unsigned char lead) {
-  if (!utf8 || lead < 0xC0) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
+// Bytes to skip for one character that cannot be converted: one, or for UTF-8 the lead
+// byte with the continuation bytes that belong to it.
+size_t CharacterLength(bool utf8, const char* at, size_t left) {
+  auto lead = static_cast<unsigned char>(at[0]);
+  if (!utf8 || lead < 0xC2 || lead > 0xF4) return 1;
+  size_t expected = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  size_t length = 1;
+  while (length < expected && length < left && (static_cast<unsigned char>(at[length]) & 0xC0) == 0x80) {
+    ++length;
+  }
+  return length;
 }
 
 bool IsAscii(std::string_view text) {
@@ -63,8 +68,7 @@ std::string LocaleToCp866(std::string_view text) {
     if (result != static_cast<size_t>(-1) || errno == E2BIG) continue;
     // A character CP866 lacks, or a broken sequence: one '?' for it and go on.
     out += '?';
-    size_t skip = CharacterLength(utf8, static_cast<unsigned char>(*in));
-    if (skip > in_left) skip = in_left;
+    size_t skip = CharacterLength(utf8, in, in_left);
     in += skip;
     in_left -= skip;
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
