@@ -1,0 +1,90 @@
+// macro_engine.h -- the macro table and line evaluation behind every report template.
+//
+// A variable macro's name is replaced by its value wherever it occurs in a template line;
+// a line whose first word names a command macro is not output, its handler runs instead.
+// All texts hold at most 255 characters; anything longer is cut.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "template/condition_state.h"
+
+namespace tessera::templates {
+
+class MacroEngine;
+
+enum class MacroClass : uint8_t { kCommand = 1, kVariable = 2 };
+
+// A command's handler: receives the engine and the whole template line without its leading
+// blanks, the command name being its first word.
+using MacroHandler = void (*)(MacroEngine& engine, std::string_view line);
+
+struct MacroEntry {
+  std::string name;  // trimmed, upper case, delimiters included ("@AREA@")
+  std::string value;
+  MacroClass macro_class = MacroClass::kVariable;
+  bool is_command = false;  // made by SetCommand
+  MacroHandler handler = nullptr;
+};
+
+class MacroEngine {
+ public:
+  // Registers the built-in macros, their date and time variables taken from `now`.
+  explicit MacroEngine(const platform::LocalTime& now);
+  // The same with the local clock read once, now.
+  MacroEngine();
+
+  MacroEngine(const MacroEngine&) = delete;
+  MacroEngine& operator=(const MacroEngine&) = delete;
+
+  // Removes any macro called `name`, then appends a variable. A `value` that is itself the
+  // name of a macro is replaced by that macro's value. An empty name does nothing.
+  void SetVariable(std::string_view name, std::string_view value,
+                   MacroClass macro_class = MacroClass::kVariable);
+  // Removes any macro called `name`, then appends a command with `handler` and an empty
+  // value. An empty name does nothing.
+  void SetCommand(std::string_view name, MacroHandler handler, MacroClass macro_class);
+
+  // The first macro whose name equals `name` trimmed and in upper case; nullptr if none.
+  // The pointer stays valid until that macro is removed or redefined.
+  MacroEntry* FindMacro(std::string_view name) const;
+  MacroEntry* FindMacroOfClass(std::string_view name, MacroClass macro_class) const;
+  // The entry's value; empty text for nullptr.
+  static std::string GetValue(const MacroEntry* entry);
+  // Replaces the entry's value (cut to 255); nothing for nullptr.
+  static void SetValue(MacroEntry* entry, std::string_view text);
+  void RemoveMacro(std::string_view name);
+
+  // Evaluates one template line and returns its output; SkipFlag() then tells whether the
+  // line produced no output (a command line, or suppressed by a false condition).
+  std::string ProcessLine(std::string_view line);
+  // ProcessLine for a handler's argument, leaving SkipFlag() as it was.
+  std::string ExpandText(std::string_view text);
+
+  // Frees the table and the condition state; the engine evaluates nothing afterwards.
+  void Done();
+
+  bool SkipFlag() const { return skip_flag_; }
+  ConditionState& Conditions() { return conditions_; }
+  const ConditionState& Conditions() const { return conditions_; }
+  std::minstd_rand& RandomGenerator() { return random_; }
+
+ private:
+  int IndexOf(std::string_view upper_name) const;
+  std::string Substitute(std::string line) const;
+  int VariableCount() const;
+
+  bool skip_flag_ = false;
+  std::vector<std::unique_ptr<MacroEntry>> table_;
+  ConditionState conditions_;
+  int expand_depth_ = 0;
+  std::minstd_rand random_;
+};
+
+}  // namespace tessera::templates

@@ -1,0 +1,76 @@
+// text_commands.cc -- @copy@, @replace@, @mreplace@ and @fillchar@: cutting and rewriting values.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "support/text.h"
+#include "template/arguments.h"
+#include "template/commands.h"
+#include "template/numbers.h"
+
+namespace tessera::templates {
+namespace {
+
+// A replacement that contains what it replaces would otherwise go on for ever; no value
+// of 255 characters needs more rounds than this to settle otherwise.
+constexpr int kMaxReplacements = 1024;
+
+// Replaces the first `find` in `*value`; false when there is none (or `find` is empty).
+bool ReplaceFirst(std::string* value, const std::string& find, const std::string& with) {
+  if (find.empty()) return false;
+  const std::size_t at = value->find(find);
+  if (at == std::string::npos) return false;
+  value->replace(at, find.size(), with);
+  *value = support::Cut255(*value);
+  return true;
+}
+
+}  // namespace
+
+// "@copy@ T start count": the expanded value from character `start` (1-based, at least 1),
+// at most `count` characters.
+void CopyCommand(MacroEngine& engine, std::string_view line) {
+  if (!TargetCommandMayRun(engine, line)) return;
+  const std::string value = ExpandedTargetValue(engine, line);
+  const int32_t start = std::max<int32_t>(Number(engine, Word(line, 3)), 1);
+  const int32_t count = std::max<int32_t>(Number(engine, Word(line, 4)), 0);
+  const auto from = static_cast<std::size_t>(start - 1);
+  StoreTarget(engine, line,
+              from >= value.size() ? std::string() : value.substr(from, static_cast<std::size_t>(count)));
+}
+
+// "@replace@ T find with": the first occurrence, case-sensitive.
+void ReplaceCommand(MacroEngine& engine, std::string_view line) {
+  if (!TargetCommandMayRun(engine, line)) return;
+  std::string value = Target(engine, line)->value;
+  if (ReplaceFirst(&value, Lookup(engine, Word(line, 3)), Lookup(engine, Word(line, 4)))) {
+    StoreTarget(engine, line, value);
+  }
+}
+
+// "@mreplace@ T find with": first occurrences, again from the start, until none is left.
+void MultiReplaceCommand(MacroEngine& engine, std::string_view line) {
+  if (!TargetCommandMayRun(engine, line)) return;
+  std::string value = Target(engine, line)->value;
+  const std::string find = Lookup(engine, Word(line, 3));
+  const std::string with = Lookup(engine, Word(line, 4));
+  for (int round = 0; round < kMaxReplacements && ReplaceFirst(&value, find, with); ++round) {
+  }
+  StoreTarget(engine, line, value);
+}
+
+// "@fillchar@ T #code count": `count` (0..255) copies of the character `code`; a code
+// below 32 or above 255 gives blanks. Nothing happens unless both are numbers.
+void FillCharCommand(MacroEngine& engine, std::string_view line) {
+  if (!TargetCommandMayRun(engine, line)) return;
+  std::string code_text = Lookup(engine, Word(line, 3));
+  if (!code_text.empty()) code_text.erase(0, 1);
+  const auto code = ParseNumber(code_text);
+  const auto count = ParseNumber(Lookup(engine, Word(line, 4)));
+  if (!code || !count) return;
+  const int32_t character = (*code < 32 || *code > 255) ? 32 : *code;
+  const auto length = static_cast<std::size_t>(std::clamp<int32_t>(*count, 0, 255));
+  StoreTarget(engine, line, std::string(length, static_cast<char>(character)));
+}
+
+}  // namespace tessera::templates
