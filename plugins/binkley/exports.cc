@@ -1,0 +1,72 @@
+// exports.cc -- the entry points of BINKLEY.DLL: identification, hooks and mailer mode "binkley".
+#include <cstdint>
+#include <string>
+
+#include "plugins/binkley/mailer.h"
+#include "plugins/binkley/queue.h"
+#include "support/list.h"
+#include "support/log_sink.h"
+#include "tessera/plugin.h"
+
+namespace {
+
+// The program is single-threaded and calls us synchronously, so one run's state is kept here.
+TsService g_service = nullptr;
+tessera::binkley::Settings g_settings;
+
+char g_name[] = "BSO outbound";
+char g_notice[] = "BinkleyTerm-style outbound for binkd";
+
+void LogThroughService(char mark, std::string_view text) {
+  if (g_service == nullptr) return;
+  std::string line = mark + std::string(text);
+  g_service("", line.c_str(), 0, 0, TS_SERVICE_LOG);
+}
+
+}  // namespace
+
+extern "C" {
+
+TS_EXPORT TsLibraryInfo* TS_CALL id(TsLibraryInfo* info) {
+  info->name = g_name;
+  info->setup_size = 0;
+  info->lowest_host = TS_HOST_VERSION;
+  info->highest_host = TS_HOST_VERSION;
+  info->notice = g_notice;
+  return info;
+}
+
+TS_EXPORT void TS_CALL vinit(TsService service) {
+  g_service = service;
+  tessera::support::SetLogSink(LogThroughService);
+}
+
+// Takes the main zone, the default route flavour, home and outbound for the run, and
+// writes what an earlier run had to hold back.
+TS_EXPORT void TS_CALL beforework(TsSetup* setup, TsList* /*lines*/) {
+  if (setup == nullptr) return;
+  g_settings = tessera::binkley::SettingsFrom(*setup);
+  tessera::binkley::FlushSpool(tessera::binkley::SpoolFor(nullptr, g_settings));
+}
+
+// Sessions may have ended during the run: write what is still held.
+TS_EXPORT void TS_CALL afterwork(TsSetup* /*setup*/, TsList* /*lines*/) {
+  tessera::binkley::FlushSpool(tessera::binkley::SpoolFor(nullptr, g_settings));
+}
+
+// The directory for files to the request's link, as a malloc'd text that the caller
+// frees with free(); null (the empty text) when no outbound is known.
+TS_EXPORT char* TS_CALL binkley_getdirectory(TsMailerRequest* request) {
+  if (request == nullptr) return nullptr;
+  return tessera::support::CopyText(tessera::binkley::DirectoryFor(*request, g_settings).c_str());
+}
+
+TS_EXPORT void TS_CALL binkley_addtoqueue(TsMailerRequest* request) {
+  if (request != nullptr) tessera::binkley::QueueFile(*request, g_settings);
+}
+
+TS_EXPORT uint8_t TS_CALL binkley_purge(TsMailerRequest* request) {
+  return request != nullptr && tessera::binkley::FileIsQueued(*request, g_settings) ? 1 : 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,104 @@
+// queue_test.cc -- flow files written under the busy flag, held while a session runs.
+#include "plugins/binkley/queue.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "support/test_helpers.h"
+
+namespace tessera::binkley {
+namespace {
+
+using support::testing::LogCapture;
+using support::testing::TempDir;
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+class QueueTest : public ::testing::Test {
+ protected:
+  std::string Flow(const char* name) const { return dir_ / name; }
+  std::string spool() const { return dir_ / "BINKLEY.SPL"; }
+
+  TempDir dir_;
+  LogCapture log_;
+};
+
+TEST_F(QueueTest, FreeLinkGetsTheLineAndNoFlagStays) {
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/a.zip"}));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "^/out/a.tic"}));
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")), "/files/a.zip\r\n^/out/a.tic\r\n");
+  EXPECT_FALSE(Exists(Flow("139c0034.bsy")));
+  EXPECT_FALSE(Exists(spool()));
+}
+
+TEST_F(QueueTest, LastLineWithoutLineEndIsEndedFirst) {
+  dir_.Write("139c0034.hlo", "~/files/old.zip\n/files/b.zip");
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/c.zip"}));
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")), "~/files/old.zip\n/files/b.zip\r\n/files/c.zip\r\n");
+}
+
+TEST_F(QueueTest, BusyLinkIsHeldThenFlushedAtTheNextCall) {
+  dir_.Write("139c0034.hlo", "/files/sending.zip\r\n");
+  dir_.Write("139c0034.bsy", "binkd\n");
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/a.zip"}));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.clo"), "^/out/a.tic"}));
+
+  // The flow file binkd is reading is untouched, its flag too; the lines wait in the spool.
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")), "/files/sending.zip\r\n");
+  EXPECT_FALSE(Exists(Flow("139c0034.clo")));
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.bsy")), "binkd\n");
+  EXPECT_EQ(ReadSpool(spool()), (std::vector<HeldLine>{{Flow("139c0034.hlo"), "/files/a.zip"},
+                                                       {Flow("139c0034.clo"), "^/out/a.tic"}}));
+  EXPECT_TRUE(log_.Has("*BINKLEY.DLL: link busy, holding /files/a.zip for " + Flow("139c0034.hlo")))
+      << log_.All();
+
+  // The session ends; the next call for the link writes the held lines first.
+  std::filesystem::remove(Flow("139c0034.bsy"));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/b.zip"}));
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")),
+            "/files/sending.zip\r\n/files/a.zip\r\n/files/b.zip\r\n");
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.clo")), "^/out/a.tic\r\n");
+  EXPECT_FALSE(Exists(spool()));
+  EXPECT_FALSE(Exists(Flow("139c0034.bsy")));
+}
+
+TEST_F(QueueTest, CallForAnotherLinkLeavesHeldLinesAlone) {
+  dir_.Write("139c0034.bsy", "");
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/a.zip"}));
+  std::filesystem::remove(Flow("139c0034.bsy"));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0035.hlo"), "/files/b.zip"}));
+  EXPECT_EQ(ReadSpool(spool()), (std::vector<HeldLine>{{Flow("139c0034.hlo"), "/files/a.zip"}}));
+  EXPECT_FALSE(Exists(Flow("139c0034.hlo")));
+}
+
+TEST_F(QueueTest, FlushWritesFreeLinksAndKeepsBusyOnes) {
+  dir_.Write("139c0034.bsy", "");
+  dir_.Write("139c0035.bsy", "");
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/a.zip"}));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0035.hlo"), "/files/b.zip"}));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "^/out/a.tic"}));
+  std::filesystem::remove(Flow("139c0034.bsy"));
+
+  FlushSpool(spool());
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")), "/files/a.zip\r\n^/out/a.tic\r\n");
+  EXPECT_EQ(ReadSpool(spool()), (std::vector<HeldLine>{{Flow("139c0035.hlo"), "/files/b.zip"}}));
+  EXPECT_FALSE(Exists(Flow("139c0034.bsy")));
+  EXPECT_TRUE(Exists(Flow("139c0035.bsy")));
+
+  std::filesystem::remove(Flow("139c0035.bsy"));
+  FlushSpool(spool());
+  EXPECT_EQ(TempDir::Read(Flow("139c0035.hlo")), "/files/b.zip\r\n");
+  EXPECT_FALSE(Exists(spool()));
+}
+
+TEST_F(QueueTest, UnwritableFlowFileIsHeldNotLost) {
+  // A directory where the flow file should be: the write fails, the line waits.
+  std::filesystem::create_directories(Flow("139c0034.hlo"));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/a.zip"}));
+  EXPECT_EQ(ReadSpool(spool()), (std::vector<HeldLine>{{Flow("139c0034.hlo"), "/files/a.zip"}}));
+  EXPECT_FALSE(Exists(Flow("139c0034.bsy")));
+}
+
+}  // namespace
+}  // namespace tessera::binkley
