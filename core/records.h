@@ -17,12 +17,9 @@ T* NewRecord() {
   return static_cast<T*>(std::calloc(1, sizeof(T)));
 }
 
-// A heap copy of `address` (its domain copied too), or nullptr when `address` is null.
-TsAddress* CopyAddress(const TsAddress* address);
-// A heap address object with the four numbers, no domain and flag 1.
-TsAddress* NewAddress(uint16_t zone, uint16_t net, uint16_t node, uint16_t point);
+// A heap copy of `address` (support::CopyAddress), or nullptr when `address` is null.
+TsAddress* CopyAddressOrNull(const TsAddress* address);
 
-void DisposeAddress(void* address);
 void DisposeLink(void* link);
 void DisposeSubscription(void* subscription);
 void DisposeFileecho(void* fileecho);

@@ -1,0 +1,78 @@
+// fileecho_flags.cc -- fileecho flag texts ("-P2:5020/1 -S000010 -0 -V") and their rendering.
+#include "core/fileecho_flags.h"
+
+#include <cstdint>
+
+#include "core/config_number.h"
+#include "core/messages.h"
+#include "core/records.h"
+#include "support/address.h"
+#include "support/text.h"
+
+namespace tessera::core {
+namespace {
+
+bool Has(std::string_view word, std::string_view token) { return word.find(token) != std::string_view::npos; }
+
+void Security(std::string_view word, const char* message, int32_t* field) {
+  int64_t value = 0;
+  if (ParseConfigNumber(word.substr(2), &value)) {
+    *field = static_cast<int32_t>(value);
+  } else {
+    Log('!', message);
+    *field = 0;
+  }
+}
+
+void HatchAddress(std::string_view word, TsFileechoFlags* flags) {
+  TsStoredAddress address{};
+  if (!support::ParseAddress(word.substr(2), &address) || address.zone == 0) {
+    Log('!', "Unable get hatch address for fecho, default loaded ...");
+    return;
+  }
+  support::DisposeAddress(flags->hatch_address);
+  flags->hatch_address = support::NewAddress(address);
+}
+
+std::string Padded(int32_t value) { return support::PadLeft(std::to_string(value), 6, '0'); }
+
+}  // namespace
+
+TsFileechoFlags ParseFileechoFlags(std::string_view text, const TsAddress* main_address) {
+  TsFileechoFlags flags{};
+  flags.hatch_address = CopyAddressOrNull(main_address);
+  support::Words words(text);
+  for (std::string word = words.First(); !word.empty(); word = words.Next()) {
+    if (Has(word, "-P")) HatchAddress(word, &flags);
+    if (Has(word, "-S")) {
+      Security(word, "Send Security for fecho not correctly defined, default loaded [0] ...", &flags.send_security);
+    }
+    if (Has(word, "-R")) {
+      Security(word, "Receive Security for fecho not correctly defined, default loaded [0] ...",
+               &flags.receive_security);
+    }
+    if (Has(word, "-0")) flags.passthrough = 1;
+    if (Has(word, "-V")) flags.invisible = 1;
+  }
+  return flags;
+}
+
+void DisposeFileechoFlags(TsFileechoFlags* flags) {
+  support::DisposeAddress(flags->hatch_address);
+  flags->hatch_address = nullptr;
+}
+
+std::string RenderFileechoFlags(const TsFileechoFlags& flags) {
+  std::string text;
+  if (flags.hatch_address != nullptr && flags.hatch_address->zone != 0) {
+    text += "-P" + support::PrintAddress(*flags.hatch_address) + " ";
+  }
+  if (flags.send_security != 0) text += "-S" + Padded(flags.send_security) + " ";
+  if (flags.receive_security != 0) text += "-R" + Padded(flags.receive_security) + " ";
+  if (flags.passthrough) text += "-0 ";
+  if (flags.invisible) text += "-V";
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace tessera::core

@@ -1,0 +1,95 @@
+// link_flags.cc -- link flag tokens ("+A-L5+S10...") of NODE lines and DEFAULTNODEFLAGS.
+#include "core/link_flags.h"
+
+#include <cstdint>
+
+#include "core/config_number.h"
+#include "core/messages.h"
+#include "support/text.h"
+
+namespace tessera::core {
+namespace {
+
+constexpr std::size_t kNumberWidth = 6;
+
+// Position just after the first occurrence of `token`, or npos.
+std::size_t After(std::string_view text, std::string_view token) {
+  std::size_t at = text.find(token);
+  return at == std::string_view::npos ? at : at + token.size();
+}
+
+void Switch(std::string_view text, const char* plus, const char* minus, uint8_t* field) {
+  if (After(text, plus) != std::string_view::npos) *field = 1;
+  if (After(text, minus) != std::string_view::npos) *field = 0;
+}
+
+// The number after a token: the following six characters when they form a number,
+// else the digits before the first other character. False when no digit follows.
+bool TokenNumber(std::string_view text, std::size_t start, int64_t* value) {
+  std::string_view window = text.substr(start, kNumberWidth);
+  if (ParseConfigNumber(window, value)) return true;
+  std::size_t digits = 0;
+  while (digits < window.size() && window[digits] >= '0' && window[digits] <= '9') ++digits;
+  if (digits == 0) return false;
+  return ParseConfigNumber(window.substr(0, digits), value);
+}
+
+// Applies one numeric token; `name` is the plus form used in the message.
+template <typename Field>
+void Number(std::string_view text, const char* token, const char* name, Field* field) {
+  std::size_t start = After(text, token);
+  if (start == std::string_view::npos) return;
+  int64_t value = 0;
+  if (!TokenNumber(text, start, &value)) {
+    value = 0;
+    Log('!', std::string(name) + " not correctly defined, default loaded [0] ...");
+  }
+  *field = static_cast<Field>(value);
+}
+
+std::string Sign(uint8_t on, char letter) { return std::string(1, on ? '+' : '-') + letter; }
+
+std::string Padded(int64_t value) { return support::PadLeft(std::to_string(value), kNumberWidth, '0'); }
+
+}  // namespace
+
+TsLinkFlags BuiltInLinkFlags() {
+  TsLinkFlags flags{};
+  flags.n = 1;
+  return flags;
+}
+
+void ParseLinkFlags(std::string_view text, TsLinkFlags* flags) {
+  Switch(text, "+A", "-A", &flags->a);
+  Number(text, "+L", "+L", &flags->level);
+  Number(text, "-L", "+L", &flags->level);
+  Number(text, "+S", "+S", &flags->send_level);
+  Number(text, "-S", "+S", &flags->send_level);
+  Number(text, "+W", "+W", &flags->receive_level);
+  Number(text, "-W", "+W", &flags->receive_level);
+  Switch(text, "+P", "-P", &flags->p);
+  Number(text, "+O", "+O", &flags->forward_quota);
+  if (After(text, "-O") != std::string_view::npos) flags->forward_quota = 0;
+  Switch(text, "+N", "-N", &flags->n);
+  Switch(text, "+V", "-V", &flags->v);
+  Switch(text, "+I", "-I", &flags->i);
+  Switch(text, "+Y", "-Y", &flags->y);
+  Switch(text, "+R", "-R", &flags->r);
+  Switch(text, "+K", "-K", &flags->k);
+  Switch(text, "+H", "-H", &flags->h);
+  Switch(text, "+C", "-C", &flags->c);
+}
+
+std::string RenderLinkFlags(const TsLinkFlags& flags) {
+  std::string text = Sign(flags.a, 'A');
+  text += "+L" + Padded(flags.level);
+  text += "+S" + Padded(flags.send_level);
+  text += "+W" + Padded(flags.receive_level);
+  text += Sign(flags.p, 'P');
+  text += flags.forward_quota == 0 ? std::string("-O") : "+O" + Padded(flags.forward_quota);
+  text += Sign(flags.n, 'N') + Sign(flags.v, 'V') + Sign(flags.i, 'I') + Sign(flags.y, 'Y');
+  text += Sign(flags.r, 'R') + Sign(flags.k, 'K') + Sign(flags.h, 'H') + Sign(flags.c, 'C');
+  return text;
+}
+
+}  // namespace tessera::core

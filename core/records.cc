@@ -1,0 +1,123 @@
+// records.cc -- disposal of the configuration records that CORE.DLL owns.
+#include "core/records.h"
+
+#include <cstdlib>
+
+#include "core/fileecho_flags.h"
+#include "support/address.h"
+#include "support/list.h"
+
+namespace tessera::core {
+
+TsAddress* CopyAddressOrNull(const TsAddress* address) {
+  return address == nullptr ? nullptr : support::CopyAddress(*address);
+}
+
+void DisposeLink(void* item) {
+  auto* link = static_cast<TsLink*>(item);
+  if (link == nullptr) return;
+  support::DisposeAddress(link->address);
+  std::free(link->name);
+  std::free(link->password);
+  std::free(link->groups);
+  std::free(link);
+}
+
+void DisposeSubscription(void* item) {
+  auto* subscription = static_cast<TsSubscription*>(item);
+  if (subscription == nullptr) return;
+  support::DisposeAddress(subscription->address);
+  std::free(subscription);
+}
+
+void DisposeFileecho(void* item) {
+  auto* fileecho = static_cast<TsFileecho*>(item);
+  if (fileecho == nullptr) return;
+  std::free(fileecho->name);
+  std::free(fileecho->path);
+  DisposeFileechoFlags(&fileecho->flags);
+  std::free(fileecho->description);
+  std::free(fileecho->group);
+  support::DisposeList(fileecho->subscriptions, DisposeSubscription);
+  std::free(fileecho);
+}
+
+void DisposeNewAreaGroup(void* item) {
+  auto* group = static_cast<TsNewAreaGroup*>(item);
+  if (group == nullptr) return;
+  support::DisposeAddress(group->uplink);
+  std::free(group->base_path);
+  support::DisposeList(group->links, support::DisposeAddress);
+  if (group->flags != nullptr) {
+    DisposeFileechoFlags(group->flags);
+    std::free(group->flags);
+  }
+  std::free(group);
+}
+
+void DisposeUplink(void* item) {
+  auto* uplink = static_cast<TsUplink*>(item);
+  if (uplink == nullptr) return;
+  std::free(uplink->robot_type);
+  support::DisposeList(uplink->areas, DisposeDescription);
+  std::free(uplink);
+}
+
+void DisposeAnnounce(void* item) {
+  auto* announce = static_cast<TsAnnounce*>(item);
+  if (announce == nullptr) return;
+  std::free(announce->base_path);
+  support::DisposeAddress(announce->from);
+  std::free(announce->groups);
+  std::free(announce->reserved);
+  support::DisposeAddress(announce->destination);
+  std::free(announce);
+}
+
+void DisposeDescription(void* item) {
+  auto* description = static_cast<TsDescription*>(item);
+  if (description == nullptr) return;
+  std::free(description->name);
+  std::free(description->description);
+  std::free(description);
+}
+
+void DisposeForward(void* item) {
+  auto* forward = static_cast<TsForward*>(item);
+  if (forward == nullptr) return;
+  std::free(forward->first);
+  std::free(forward->second);
+  std::free(forward->fourth);
+  std::free(forward);
+}
+
+void DisposeHatch(void* item) {
+  auto* hatch = static_cast<TsHatch*>(item);
+  if (hatch == nullptr) return;
+  std::free(hatch->fileecho);
+  std::free(hatch->first);
+  std::free(hatch->file);
+  std::free(hatch->crc);
+  std::free(hatch->tic);
+  std::free(hatch);
+}
+
+void DisposeArchiver(void* item) {
+  auto* archiver = static_cast<TsArchiver*>(item);
+  if (archiver == nullptr) return;
+  std::free(archiver->name);
+  std::free(archiver->add);
+  std::free(archiver->comment);
+  std::free(archiver->extract);
+  std::free(archiver);
+}
+
+void DisposeConfigLine(void* item) {
+  auto* line = static_cast<TsConfigLine*>(item);
+  if (line == nullptr) return;
+  std::free(line->text);
+  std::free(line->file);
+  std::free(line);
+}
+
+}  // namespace tessera::core
