@@ -16,6 +16,10 @@ namespace {
 
 using testing::I32;
 using testing::ListOf;
+using testing::NewAnnounce;
+using testing::NewDescription;
+using testing::NewLink;
+using testing::NewSubscription;
 using testing::NewAddress;
 using testing::ShortAt;
 using testing::StringAt;
@@ -111,17 +115,10 @@ TEST_F(IndexLayoutTest, SetupBlockCrcOfMissingConfigurationIsAllOnes) {
   EXPECT_EQ(StringAt(home_.Bytes("SETUP.CIX"), 16530, 8), "FFFFFFFF");
 }
 
-TsDescription* Description(const char* name, const char* description) {
-  auto* entry = NewRecord<TsDescription>();
-  entry->name = Text(name);
-  entry->description = Text(description);
-  return entry;
-}
-
 TEST_F(IndexLayoutTest, DescriptionRecordsCutTheNameAndSkipEmptyNames) {
   const std::string long_name(50, 'N');
-  setup_->descriptions = ListOf({Description("FIRST", "First area"), Description(nullptr, "lost"),
-                                 Description(long_name.c_str(), nullptr)});
+  setup_->descriptions = ListOf({NewDescription("FIRST", "First area"), NewDescription(nullptr, "lost"),
+                                 NewDescription(long_name.c_str(), nullptr)});
   Write();
   const std::string b = home_.Bytes("FELIST.CIX");
   ASSERT_EQ(b.size(), 2u * 302);
@@ -131,20 +128,9 @@ TEST_F(IndexLayoutTest, DescriptionRecordsCutTheNameAndSkipEmptyNames) {
   EXPECT_EQ(StringAt(b, 302 + 46, 255), "");
 }
 
-TsAnnounce* Announce(uint8_t format, const char* path, TsAddress* from, const char* groups,
-                     TsAddress* destination) {
-  auto* announce = NewRecord<TsAnnounce>();
-  announce->base_format = format;
-  announce->base_path = Text(path);
-  announce->from = from;
-  announce->groups = Text(groups);
-  announce->destination = destination;
-  return announce;
-}
-
 TEST_F(IndexLayoutTest, AnnounceRecordsCarryFormatCharacterAndBothAddresses) {
-  setup_->announces = ListOf({Announce(3, "/MSG/NEWFILES", NewAddress(2, 5020, 1, 0), "AB", nullptr),
-                              Announce(5, "/MSG/NET", NewAddress(2, 5020, 1, 1), nullptr,
+  setup_->announces = ListOf({NewAnnounce(3, "/MSG/NEWFILES", NewAddress(2, 5020, 1, 0), "AB", nullptr),
+                              NewAnnounce(5, "/MSG/NET", NewAddress(2, 5020, 1, 1), nullptr,
                                        NewAddress(2, 5020, 9, 0))});
   Write();
   const std::string b = home_.Bytes("ANNOUNCE.CIX");
@@ -165,7 +151,7 @@ TEST(IndexAnnounceFormats, EachFormatHasItsCharacter) {
   testing::OwnedSetup setup;
   setup->announces = support::NewList();
   for (uint8_t format = 0; format < 6; ++format) {
-    support::ListAppend(setup->announces, Announce(format, "/B", NewAddress(2, 1, 1, 0), "*", nullptr));
+    support::ListAppend(setup->announces, NewAnnounce(format, "/B", NewAddress(2, 1, 1, 0), "*", nullptr));
   }
   WriteIndexFiles(home.path(), *setup, 0);
   const std::string b = home.Bytes("ANNOUNCE.CIX");
@@ -175,24 +161,13 @@ TEST(IndexAnnounceFormats, EachFormatHasItsCharacter) {
   EXPECT_EQ(characters, "TFSJHU");
 }
 
-TsLink* Link(TsAddress* address, const char* name, const char* password, const char* groups, char flavour) {
-  auto* link = NewRecord<TsLink>();
-  link->address = address;
-  link->name = Text(name);
-  link->password = Text(password);
-  link->flags = BuiltInLinkFlags();
-  link->groups = Text(groups);
-  link->route_flavour = flavour;
-  return link;
-}
-
 TEST_F(IndexLayoutTest, LinkRecordsCutNameAndPasswordAndSkipZoneZero) {
   const std::string long_name = "Sysop With A Name That Is Far Too Long To Keep";
-  TsLink* first = Link(NewAddress(2, 5020, 1, 3), long_name.c_str(), "SECRET123", "ABC", 'C');
+  TsLink* first = NewLink(NewAddress(2, 5020, 1, 3), long_name.c_str(), "SECRET123", "ABC", 'C');
   first->flags.level = 5;
   first->flags.forward_quota = 12;
-  setup_->links = ListOf({first, Link(NewAddress(0, 0, 0, 0), "Nobody", nullptr, nullptr, 0),
-                          Link(NewAddress(2, 5020, 2, 0), "SysOp", nullptr, nullptr, 0)});
+  setup_->links = ListOf({first, NewLink(NewAddress(0, 0, 0, 0), "Nobody", nullptr, nullptr, 0),
+                          NewLink(NewAddress(2, 5020, 2, 0), "SysOp", nullptr, nullptr, 0)});
   Write();
   const std::string b = home_.Bytes("LINKS.CIX");
   ASSERT_EQ(b.size(), 2u * 338);
@@ -241,13 +216,6 @@ TEST_F(IndexLayoutTest, NewAreaRecordsKeepTheFirst255LinksAndFallBackToTheFileec
   EXPECT_TRUE(ZeroAt(b, second + 521, 2040));
 }
 
-TsSubscription* Subscription(TsAddress* address, char mode) {
-  auto* subscription = NewRecord<TsSubscription>();
-  subscription->address = address;
-  subscription->mode = mode;
-  return subscription;
-}
-
 TEST_F(IndexLayoutTest, FileechoRecordsHoldFlagsGroupAndLinkEntries) {
   auto* grouped = NewRecord<TsFileecho>();
   grouped->name = Text("NODELIST");
@@ -258,14 +226,14 @@ TEST_F(IndexLayoutTest, FileechoRecordsHoldFlagsGroupAndLinkEntries) {
   grouped->flags.hatch_address = NewAddress(2, 5020, 1, 0);
   grouped->description = Text("Daily nodelist");
   grouped->group = Text("A");
-  grouped->subscriptions = ListOf({Subscription(NewAddress(2, 5020, 2, 0, "fidonet"), '&'),
-                                   Subscription(NewAddress(2, 5020, 3, 1, nullptr, 0), '*'),
-                                   Subscription(NewAddress(2, 5020, 4, 0), 0)});
+  grouped->subscriptions = ListOf({NewSubscription(NewAddress(2, 5020, 2, 0, "fidonet"), '&'),
+                                   NewSubscription(NewAddress(2, 5020, 3, 1, nullptr, 0), '*'),
+                                   NewSubscription(NewAddress(2, 5020, 4, 0), 0)});
   auto* many = NewRecord<TsFileecho>();
   many->name = Text("MANY");
   many->subscriptions = support::NewList();
   for (int i = 1; i <= 600; ++i) {
-    support::ListAppend(many->subscriptions, Subscription(NewAddress(2, 5030, static_cast<uint16_t>(i), 0), '+'));
+    support::ListAppend(many->subscriptions, NewSubscription(NewAddress(2, 5030, static_cast<uint16_t>(i), 0), '+'));
   }
   setup_->fileechos = ListOf({grouped, many});
   Write('X');
@@ -304,7 +272,7 @@ TEST_F(IndexLayoutTest, FileechoWithoutGroupAndWithoutDefaultGroupStoresNoGroup)
 
 TEST_F(IndexLayoutTest, ListsWithoutRecordsLeaveNoFileAndTheSaveIsLogged) {
   home_.Write("LINKS.CIX", "left from an older run");
-  setup_->links = ListOf({Link(NewAddress(0, 0, 0, 0), "Nobody", nullptr, nullptr, 0)});
+  setup_->links = ListOf({NewLink(NewAddress(0, 0, 0, 0), "Nobody", nullptr, nullptr, 0)});
   setup_->descriptions = support::NewList();
   Write();
   EXPECT_TRUE(home_.Exists("SETUP.CIX"));

@@ -18,6 +18,10 @@ namespace tessera::core {
 namespace {
 
 using testing::ListOf;
+using testing::NewAnnounce;
+using testing::NewDescription;
+using testing::NewLink;
+using testing::NewSubscription;
 using testing::NewAddress;
 using testing::Text;
 
@@ -41,14 +45,9 @@ TEST_F(IndexRoundTripTest, MissingFilesAreReportedAsUnreadable) {
 }
 
 TEST_F(IndexRoundTripTest, DescriptionsComeBackInListOrderWithTheNameCut) {
-  auto entry = [](const char* name, const char* description) {
-    auto* record = NewRecord<TsDescription>();
-    record->name = Text(name);
-    record->description = Text(description);
-    return record;
-  };
+
   const std::string long_name(47, 'L');
-  setup_->descriptions = ListOf({entry("ALPHA", "First"), entry(long_name.c_str(), nullptr)});
+  setup_->descriptions = ListOf({NewDescription("ALPHA", "First"), NewDescription(long_name.c_str(), nullptr)});
   Write();
   std::vector<std::pair<std::string, std::string>> read;
   ASSERT_TRUE(ReadDescriptionIndex(home_.path(), [&](const std::string& name, const std::string& description) {
@@ -58,17 +57,9 @@ TEST_F(IndexRoundTripTest, DescriptionsComeBackInListOrderWithTheNameCut) {
 }
 
 TEST_F(IndexRoundTripTest, AnnounceLinesRebuildTheDefinitions) {
-  auto announce = [](uint8_t format, const char* path, TsAddress* from, const char* groups, TsAddress* to) {
-    auto* record = NewRecord<TsAnnounce>();
-    record->base_format = format;
-    record->base_path = Text(path);
-    record->from = from;
-    record->groups = Text(groups);
-    record->destination = to;
-    return record;
-  };
-  setup_->announces = ListOf({announce(2, "/MSG/FILES", NewAddress(2, 5020, 1, 0), nullptr, nullptr),
-                              announce(0, "/MSG/NET", NewAddress(2, 5020, 1, 2), "ABC", NewAddress(2, 5020, 7, 0))});
+
+  setup_->announces = ListOf({NewAnnounce(2, "/MSG/FILES", NewAddress(2, 5020, 1, 0), nullptr, nullptr),
+                              NewAnnounce(0, "/MSG/NET", NewAddress(2, 5020, 1, 2), "ABC", NewAddress(2, 5020, 7, 0))});
   Write();
   std::vector<std::string> texts;
   ASSERT_TRUE(ReadAnnounceIndex(home_.path(), &texts));
@@ -88,25 +79,16 @@ TEST_F(IndexRoundTripTest, AnnounceLinesRebuildTheDefinitions) {
 }
 
 TEST_F(IndexRoundTripTest, NodeLinesRebuildTheLinksWithPasswordAndNameCut) {
-  auto link = [](TsAddress* address, const char* name, const char* password, const char* groups, char flavour) {
-    auto* record = NewRecord<TsLink>();
-    record->address = address;
-    record->name = Text(name);
-    record->password = Text(password);
-    record->flags = BuiltInLinkFlags();
-    record->groups = Text(groups);
-    record->route_flavour = flavour;
-    return record;
-  };
+
   const std::string long_name = "Sergey Ivanovich Petrov-Vodkin of Moscow";  // 40 characters
-  TsLink* full = link(NewAddress(2, 5020, 1, 3), long_name.c_str(), "TOOLONGPASSWORD", "ABC", 'C');
+  TsLink* full = NewLink(NewAddress(2, 5020, 1, 3), long_name.c_str(), "TOOLONGPASSWORD", "ABC", 'C');
   full->flags.a = 1;
   full->flags.level = 5;
   full->flags.send_level = 10;
   full->flags.forward_quota = 3;
   full->flags.v = 1;
   full->flags.c = 1;
-  setup_->links = ListOf({full, link(NewAddress(2, 5020, 2, 0), "SysOp", nullptr, nullptr, 0)});
+  setup_->links = ListOf({full, NewLink(NewAddress(2, 5020, 2, 0), "SysOp", nullptr, nullptr, 0)});
   Write();
 
   std::vector<std::string> texts;
@@ -179,10 +161,7 @@ TEST_F(IndexRoundTripTest, FileechoBlocksComeBackByteForByte) {
     record->group = Text(group);
     record->subscriptions = support::NewList();
     for (int i = 1; i <= links; ++i) {
-      auto* subscription = NewRecord<TsSubscription>();
-      subscription->address = NewAddress(2, 5020, static_cast<uint16_t>(i), 0);
-      subscription->mode = '&';
-      support::ListAppend(record->subscriptions, subscription);
+      support::ListAppend(record->subscriptions, NewSubscription(NewAddress(2, 5020, static_cast<uint16_t>(i), 0), '&'));
     }
     return record;
   };
@@ -206,10 +185,7 @@ TEST_F(IndexRoundTripTest, FileechoBlocksComeBackByteForByte) {
 }
 
 TEST_F(IndexRoundTripTest, AShortRecordAtTheEndIsIgnored) {
-  auto* link = NewRecord<TsLink>();
-  link->address = NewAddress(2, 5020, 1, 0);
-  link->flags = BuiltInLinkFlags();
-  setup_->links = ListOf({link});
+  setup_->links = ListOf({NewLink(NewAddress(2, 5020, 1, 0), "SysOp", nullptr, nullptr, 0)});
   Write();
   home_.Write("LINKS.CIX", home_.Bytes("LINKS.CIX") + std::string(100, 'x'));
   std::vector<std::string> texts;

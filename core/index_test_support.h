@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/library_state.h"
+#include "core/link_flags.h"
 #include "core/records.h"
 #include "platform/fs.h"
 #include "support/address.h"
@@ -100,6 +101,44 @@ inline TsList* ListOf(std::initializer_list<void*> items) {
   TsList* list = support::NewList();
   for (void* item : items) support::ListAppend(list, item);
   return list;
+}
+
+inline TsDescription* NewDescription(const char* name, const char* description) {
+  auto* entry = NewRecord<TsDescription>();
+  entry->name = Text(name);
+  entry->description = Text(description);
+  return entry;
+}
+
+inline TsAnnounce* NewAnnounce(uint8_t format, const char* path, TsAddress* from, const char* groups,
+                               TsAddress* destination) {
+  auto* announce = NewRecord<TsAnnounce>();
+  announce->base_format = format;
+  announce->base_path = Text(path);
+  announce->from = from;
+  announce->groups = Text(groups);
+  announce->destination = destination;
+  return announce;
+}
+
+// A link with the built-in default flags.
+inline TsLink* NewLink(TsAddress* address, const char* name, const char* password, const char* groups,
+                       char flavour) {
+  auto* link = NewRecord<TsLink>();
+  link->address = address;
+  link->name = Text(name);
+  link->password = Text(password);
+  link->flags = BuiltInLinkFlags();
+  link->groups = Text(groups);
+  link->route_flavour = flavour;
+  return link;
+}
+
+inline TsSubscription* NewSubscription(TsAddress* address, char mode) {
+  auto* subscription = NewRecord<TsSubscription>();
+  subscription->address = address;
+  subscription->mode = mode;
+  return subscription;
 }
 
 // A setup record whose lists are released with the library's disposal routines.
