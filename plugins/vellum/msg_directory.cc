@@ -1,0 +1,176 @@
+// msg_directory.cc -- reading, posting and killing *.MSG files.
+#include "plugins/vellum/msg_directory.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "plugins/vellum/attributes.h"
+#include "plugins/vellum/kludges.h"
+#include "plugins/vellum/message_text.h"
+#include "plugins/vellum/stored_message.h"
+#include "support/log_sink.h"
+#include "support/paths.h"
+
+namespace tessera::vellum {
+namespace {
+
+// How many taken numbers a post steps over when another program writes at the same time.
+constexpr int kPostAttempts = 16;
+
+bool IsAddressKludge(const std::string& line) {
+  std::string value;
+  return KludgeValue(line, "INTL", &value) || KludgeValue(line, "FMPT", &value) ||
+         KludgeValue(line, "TOPT", &value);
+}
+
+bool HasMsgid(const std::vector<std::string>& lines) {
+  std::string value;
+  return std::any_of(lines.begin(), lines.end(),
+                     [&value](const std::string& line) { return KludgeValue(line, "MSGID", &value); });
+}
+
+class MsgDirectory : public MessageBase {
+ public:
+  explicit MsgDirectory(const BaseLocation& location) : location_(location) {}
+
+  int32_t Read(int32_t number, Message* out) override {
+    std::map<int32_t, std::string> files = List();
+    auto found = files.find(number);
+    if (found == files.end()) {
+      return files.empty() || number > files.rbegin()->first ? kReadEnd : kReadGap;
+    }
+    std::string bytes;
+    std::string path = support::JoinPath(location_.path, found->second);
+    if (!platform::ReadWholeFile(path, &bytes) ||
+        !ParseStoredMessageFile(bytes, location_.kind, location_.main_zone, out)) {
+      support::Log('!', "VELLUM.DLL: Cannot read message " + path);
+      return kReadGap;
+    }
+    return kReadDone;
+  }
+
+  int32_t FirstFrom(int32_t number) override {
+    std::map<int32_t, std::string> files = List();
+    auto found = files.lower_bound(number);
+    return found == files.end() ? -1 : found->first;
+  }
+
+  bool Kill(int32_t number) override {
+    std::map<int32_t, std::string> files = List();
+    auto found = files.find(number);
+    if (found == files.end()) return false;
+    std::string path = support::JoinPath(location_.path, found->second);
+    if (platform::RemoveFile(path)) return true;
+    support::Log('!', "VELLUM.DLL: Cannot delete " + path + ": " + platform::LastErrorText());
+    return false;
+  }
+
+  int32_t Post(const Message& message) override {
+    if (!support::MakeDirectories(location_.path)) {
+      support::Log('!', "VELLUM.DLL: Cannot create the message directory " + location_.path);
+      return kPostNoBase;
+    }
+    std::string bytes = StoredMessageFile(message, location_.kind, StoredDate(platform::Now()));
+    std::map<int32_t, std::string> files = List();
+    int32_t number = files.empty() ? 1 : files.rbegin()->first + 1;
+    for (int attempt = 0; attempt < kPostAttempts; ++attempt, ++number) {
+      std::string path = support::JoinPath(location_.path, std::to_string(number) + ".msg");
+      platform::File file;
+      if (!file.Open(path, platform::OpenMode::kCreateNew)) continue;
+      if (file.Write(bytes) && file.Close()) return kPostOk;
+      support::Log('!', "VELLUM.DLL: Cannot write " + path + ": " + platform::LastErrorText());
+      file.Close();
+      platform::RemoveFile(path);
+      return kPostWriteFailed;
+    }
+    support::Log('!', "VELLUM.DLL: No free message number in " + location_.path);
+    return kPostWriteFailed;
+  }
+
+ private:
+  // The message files by number; of two names for one number the first listed wins.
+  std::map<int32_t, std::string> List() const {
+    std::vector<platform::DirEntry> entries;
+    std::map<int32_t, std::string> files;
+    if (!platform::FindFiles(location_.path, "*.msg", &entries)) return files;
+    for (const platform::DirEntry& entry : entries) {
+      int32_t number = NumberOf(entry.name);
+      if (!entry.is_directory && number > 0) files.emplace(number, entry.name);
+    }
+    return files;
+  }
+
+  // The number of a name made of digits and ".msg" (any case), else 0.
+  static int32_t NumberOf(const std::string& name) {
+    std::size_t dot = name.find('.');
+    if (dot == 0 || dot == std::string::npos || dot > 9) return 0;
+    int32_t number = 0;
+    for (std::size_t i = 0; i < dot; ++i) {
+      if (name[i] < '0' || name[i] > '9') return 0;
+      number = number * 10 + (name[i] - '0');
+    }
+    return number;
+  }
+
+  BaseLocation location_;
+};
+
+}  // namespace
+
+std::unique_ptr<MessageBase> NewMsgDirectory(const BaseLocation& location) {
+  return std::make_unique<MsgDirectory>(location);
+}
+
+bool ParseStoredMessageFile(std::string_view bytes, MessageKind kind, uint16_t main_zone,
+                            Message* out) {
+  StoredHeader header;
+  if (!DecodeStoredHeader(bytes, &header)) return false;
+  out->from_name = header.from_name;
+  out->to_name = header.to_name;
+  out->subject = header.subject;
+  out->attributes = FtsWordsOf(header.attribute);
+  out->body = SplitLines(bytes.substr(kStoredHeaderSize));
+  out->from = TsStoredAddress{};
+  out->to = TsStoredAddress{};
+  out->from.net = header.orig_net;
+  out->from.node = header.orig_node;
+  out->to.net = header.dest_net;
+  out->to.node = header.dest_node;
+  ApplyAddressKludges(out->body, main_zone, &out->from, &out->to);
+  out->from.flag = out->to.flag = 1;
+  if (kind == MessageKind::kEchomail) out->to = TsStoredAddress{};
+  return true;
+}
+
+std::string StoredMessageFile(const Message& message, MessageKind kind, const std::string& date) {
+  StoredHeader header;
+  header.from_name = message.from_name;
+  header.to_name = message.to_name;
+  header.subject = message.subject;
+  header.date = date;
+  header.orig_zone = message.from.zone;
+  header.orig_net = message.from.net;
+  header.orig_node = message.from.node;
+  header.orig_point = message.from.point;
+  header.dest_zone = message.to.zone;
+  header.dest_net = message.to.net;
+  header.dest_node = message.to.node;
+  header.dest_point = message.to.point;
+  header.attribute = FtsBitsOf(message.attributes);
+  if (PostIsLocal(message)) {
+    header.attribute = static_cast<uint16_t>((header.attribute | kFtsLocal) & ~kFtsSent);
+  }
+
+  // The addresses of the handle are the truth: address kludges of a body being written
+  // anew are replaced; its MSGID is kept, as it is still the same message.
+  std::vector<std::string> lines = KludgesForPost(
+      kind, message.from, message.to, HasMsgid(message.body) ? Msgid::kOmit : Msgid::kAdd);
+  for (const std::string& line : message.body)
+    if (!IsAddressKludge(line)) lines.push_back(line);
+  if (kind == MessageKind::kEchomail) AddEchomailTail(&lines, message.from_name, message.from);
+  return EncodeStoredHeader(header) + JoinLines(lines) + std::string(1, '\0');
+}
+
+}  // namespace tessera::vellum

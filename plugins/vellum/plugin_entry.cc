@@ -1,0 +1,107 @@
+// plugin_entry.cc -- the exports of VELLUM.DLL: identification, service entry, message bases.
+#include <cstdint>
+#include <string>
+
+#include "plugins/vellum/handle_memory.h"
+#include "plugins/vellum/handle_message.h"
+#include "plugins/vellum/message_base.h"
+#include "support/log_sink.h"
+#include "tessera/plugin.h"
+
+namespace tessera::vellum {
+namespace {
+
+TsService g_service = nullptr;
+
+void LogThroughService(char mark, std::string_view text) {
+  if (g_service == nullptr) return;
+  std::string line = std::string(1, mark) + std::string(text);
+  g_service("", line.c_str(), 0, 0, TS_SERVICE_LOG);
+}
+
+char g_name[] = "Vellum message bases";
+char g_notice[] =
+    "*.MSG, JAM and text message bases. JAM support follows JAM(mbp) - Copyright 1993 "
+    "Joaquim Homrighausen, Andrew Milner, Mats Birch, Mats Wallin. ALL RIGHTS RESERVED.";
+
+}  // namespace
+}  // namespace tessera::vellum
+
+using namespace tessera::vellum;
+
+extern "C" {
+
+TS_EXPORT TsLibraryInfo* TS_CALL id(TsLibraryInfo* info) {
+  info->name = g_name;
+  info->setup_size = static_cast<uint16_t>(sizeof(TsSetup));
+  info->lowest_host = TS_HOST_VERSION;
+  info->highest_host = TS_HOST_VERSION;
+  info->notice = g_notice;
+  return info;
+}
+
+TS_EXPORT void TS_CALL vinit(TsService service) {
+  g_service = service;
+  tessera::support::SetLogSink(LogThroughService);
+}
+
+// Reads the header of the handle's message number: 4 when there is no such message (a
+// gap, or a deleted one), 5 past the highest number, else 0 with the header texts set
+// and no body.
+TS_EXPORT int32_t TS_CALL vellum_readheader(TsMessage* message) {
+  ReleaseGiven(message);
+  int32_t error = 0;
+  auto base = OpenBase(*message, &error);
+  if (base == nullptr) return kReadEnd;
+  Message read;
+  int32_t status = base->Read(message->number, &read);
+  if (status == kReadDone) FillHandle(message, read, Body::kWithout);
+  return status;
+}
+
+// Reads the message with the handle's number or, when there is none, the next one after
+// it, and stores that number in the handle (so number 0 reads the first message). 5 when
+// no message follows, else 0 with the header texts and a body list (possibly empty) set.
+TS_EXPORT int32_t TS_CALL vellum_readmessage(TsMessage* message) {
+  ReleaseGiven(message);
+  int32_t error = 0;
+  auto base = OpenBase(*message, &error);
+  if (base == nullptr) return kReadEnd;
+  // A message that cannot be read is logged by the base and passed over.
+  for (int32_t number = base->FirstFrom(message->number); number >= 0;
+       number = number == INT32_MAX ? -1 : base->FirstFrom(number + 1)) {
+    Message read;
+    if (base->Read(number, &read) != kReadDone) continue;
+    message->number = number;
+    FillHandle(message, read, Body::kWith);
+    return kReadDone;
+  }
+  return kReadEnd;
+}
+
+// Deletes the handle's message number; the texts in the handle stay as they are, so that
+// the caller can post the message again.
+TS_EXPORT void TS_CALL vellum_killmessage(TsMessage* message) {
+  int32_t error = 0;
+  auto base = OpenBase(*message, &error);
+  if (base != nullptr) base->Kill(message->number);
+}
+
+// Writes the handle's message under the next free number of its base: 0, or an error
+// number (1 unsupported base type, 2 no base, 3 write failure, 4 bad address, 5 damaged
+// base). The handle's number is left alone.
+TS_EXPORT int32_t TS_CALL vellum_postmessage(TsMessage* message) {
+  int32_t error = 0;
+  auto base = OpenBase(*message, &error);
+  if (base == nullptr) return error;
+  Message post = MessageFromHandle(*message);
+  if (base->NeedsAddresses() && !HasPostAddresses(*message, post, KindOf(*message))) {
+    return kPostBadAddress;
+  }
+  return base->Post(post);
+}
+
+// Releases what the plug-in put into the handle (see handle_memory.h for who frees what).
+TS_EXPORT void TS_CALL vellum_disposemessage(TsMessage* message) { ReleaseGiven(message); }
+
+}  // extern "C"
