@@ -1,0 +1,159 @@
+// log_test.cc -- the log object: filter, line format, start and stop lines.
+#include "shell/log.h"
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/fs.h"
+#include "tessera/plugin.h"
+
+namespace tessera::shell {
+namespace {
+
+TEST(MarkPassesTest, FiltersByExactCharacterOrTilde) {
+  struct Case {
+    const char* marks;
+    char mark;
+    bool passes;
+  } cases[] = {
+      {"!*", '!', true},  {"!*", '*', true},  {"!*", '+', false}, {"!*", 'I', false},
+      {"!*", 'D', false}, {"!*", ' ', false}, {"~", '%', true},   {"~", 'i', true},
+      {"~", ' ', true},   {"I", 'i', false},  {"I", 'I', true},   {"", '!', false},
+      {"!~", 'D', true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MarkPasses(c.marks, c.mark), c.passes) << c.marks << " / '" << c.mark << "'";
+  }
+}
+
+TEST(LogLineTest, MarkBlankStampTwoBlanksText) {
+  EXPECT_EQ(LogLine('!', "01 Mar 16:42:23", "Disk full"), "! 01 Mar 16:42:23  Disk full");
+  EXPECT_EQ(LogLine(' ', "01 Mar 16:42:23", ""), "  01 Mar 16:42:23  ");
+}
+
+class LogFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("shell_log_test_" + std::to_string(std::random_device()()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    path_ = (dir_ / "tessera.log").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void SetMarks(const char* marks) {
+    marks_[0] = static_cast<uint8_t>(std::strlen(marks));
+    std::memcpy(marks_ + 1, marks, marks_[0]);
+    log_.SetMarks(marks_);
+  }
+
+  // The log's lines with every stamp replaced by "STAMP".
+  std::vector<std::string> Lines() {
+    std::string contents;
+    if (!platform::ReadWholeFile(path_, &contents)) return {};
+    static const std::regex stamp("[0-9]{2} [A-Z][a-z]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < contents.size()) {
+      std::size_t end = contents.find("\r\n", start);
+      if (end == std::string::npos) end = contents.size();
+      lines.push_back(std::regex_replace(contents.substr(start, end - start), stamp, "STAMP"));
+      start = end + 2;
+    }
+    return lines;
+  }
+
+  std::filesystem::path dir_;
+  std::string path_;
+  TsString255 marks_ = {};
+  Log log_;
+};
+
+TEST_F(LogFileTest, StartAndStopLinesAreWrittenWhateverTheFilter) {
+  SetMarks("!*");
+  ASSERT_TRUE(log_.Open("Tessera/W32 v1.00 alpha 14", path_));
+  log_.Close();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "",
+                         "+ STAMP Tessera/W32 v1.00 alpha 14 started ...",
+                         "+ STAMP Log plugin started ...",
+                         "  STAMP ",
+                         "+ STAMP Log plugin stopped.",
+                         "+ STAMP Tessera/W32 v1.00 alpha 14 stopped.",
+                     }));
+  EXPECT_FALSE(log_.IsOpen());
+}
+
+TEST_F(LogFileTest, WriteFiltersEveryMarkAlikeIncludingStartLinesOfItsOwn) {
+  SetMarks("!*");
+  ASSERT_TRUE(log_.Open("P", path_));
+  for (char mark : std::string("!*+IDi ")) log_.Write(mark, std::string("mark ") + mark);
+  log_.Close();
+  std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[3], "! STAMP  mark !");
+  EXPECT_EQ(lines[4], "* STAMP  mark *");
+  EXPECT_EQ(lines[5], "  STAMP ");
+}
+
+TEST_F(LogFileTest, TildeWritesMarksTheConfigurationCannotName) {
+  SetMarks("~");
+  ASSERT_TRUE(log_.Open("P", path_));
+  log_.Write('%', "erased");
+  log_.Write('i', "note");
+  log_.Write(' ', "");
+  std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[3], "% STAMP  erased");
+  EXPECT_EQ(lines[4], "i STAMP  note");
+  EXPECT_EQ(lines[5], "  STAMP  ");
+}
+
+TEST_F(LogFileTest, FilterFollowsTheMarksWhenTheyChangeAfterOpening) {
+  SetMarks("");
+  ASSERT_TRUE(log_.Open("P", path_));
+  log_.Write('!', "dropped");
+  SetMarks("!");
+  log_.Write('!', "kept");
+  std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[3], "! STAMP  kept");
+}
+
+TEST_F(LogFileTest, EmptyFileNameMeansNoLogAtAll) {
+  SetMarks("~");
+  EXPECT_FALSE(log_.Open("P", ""));
+  log_.Write('!', "nothing");
+  log_.Close();
+  EXPECT_FALSE(log_.IsOpen());
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+TEST_F(LogFileTest, UnwritableFileLeavesTheLogClosed) {
+  SetMarks("~");
+  EXPECT_FALSE(log_.Open("P", (dir_ / "missing" / "tessera.log").string()));
+  EXPECT_FALSE(log_.IsOpen());
+  log_.Write('!', "nothing");
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+TEST_F(LogFileTest, OpenWhileOpenTakesOverTheNamesOnly) {
+  SetMarks("~");
+  ASSERT_TRUE(log_.Open("", path_));
+  ASSERT_TRUE(log_.Open("Second", path_));
+  log_.Close();
+  std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[1], "+ STAMP Unknown program started ...");
+  EXPECT_EQ(lines[5], "+ STAMP Second stopped.");
+}
+
+}  // namespace
+}  // namespace tessera::shell
