@@ -163,7 +163,8 @@ std::string PrintRelative(const TsStoredAddress& address) {
   const TsStoredAddress& previous = g_previous;
   std::string text;
   // Expansion gives an omitted point 0, so a non-zero point is always written.
-  std::string point = "." + std::to_string(address.point);
+  std::string point(1, '.');
+  point += std::to_string(address.point);
   bool write_point = address.point != previous.point || address.point != 0;
   if (SameAddress(address, previous) || address.zone != previous.zone) {
     text = PrintAddress(address);
@@ -183,7 +184,8 @@ std::string PrintRelative(std::string_view text) {
   TsStoredAddress address{};
   if (!ParseAddress(text, &address)) return std::string();
   std::string printed = PrintRelative(address);
-  return paused ? "-" + printed : printed;
+  if (paused) printed.insert(0, 1, '-');
+  return printed;
 }
 
 int OwnAddressForZone(const TsList* own_addresses, int zone) {
