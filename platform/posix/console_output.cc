@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "platform/console.h"
@@ -53,14 +54,20 @@ void Track(std::string_view bytes) {
 // The PC's colour order (blue before red) turned into the ANSI one.
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// Sequences are formatted with snprintf: string concatenation here trips a false
+// -Wrestrict of GCC 12 in optimised builds.
 std::string AttributeSequence(int attribute) {
   int foreground = attribute & 0x0F;
   int background = (attribute >> 4) & 0x07;
   if (foreground == 7 && background == 0) return "\x1b[0m";
-  std::string sequence = "\x1b[0;";
-  sequence += std::to_string((foreground >= 8 ? 90 : 30) + kAnsiColour[foreground & 7]);
-  if (background != 0) sequence += ";" + std::to_string(40 + kAnsiColour[background]);
-  return sequence + "m";
+  int colour = (foreground >= 8 ? 90 : 30) + kAnsiColour[foreground & 7];
+  char sequence[32];
+  if (background == 0) {
+    std::snprintf(sequence, sizeof sequence, "\x1b[0;%dm", colour);
+  } else {
+    std::snprintf(sequence, sizeof sequence, "\x1b[0;%d;%dm", colour, 40 + kAnsiColour[background]);
+  }
+  return sequence;
 }
 
 bool WindowSize(int* columns, int* rows) {
@@ -112,7 +119,9 @@ int Height() {
 void MoveTo(int column, int row) {
   if (column < 1 || row < 1 || column > Width() || row > Height()) return;
   if (!Console().terminal) return;
-  Emit("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+  char sequence[32];
+  std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", row, column);
+  Emit(sequence);
   Console().column = column;
 }
 
@@ -120,7 +129,9 @@ void MoveToColumn(int column) {
   State& state = Console();
   if (column < 1) return;
   if (state.terminal) {
-    Emit("\x1b[" + std::to_string(column) + "G");
+    char sequence[32];
+    std::snprintf(sequence, sizeof sequence, "\x1b[%dG", column);
+    Emit(sequence);
     state.column = column;
   } else if (column > state.column) {
     Write(std::string(static_cast<size_t>(column - state.column), ' '));

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/cp866.h"
 
@@ -26,8 +26,32 @@ struct Stamp {
   friend bool operator==(const Stamp&, const Stamp&) = default;
 };
 
+unsigned char UpperByte(char c) { return Cp866Upper(static_cast<unsigned char>(c)); }
+
+// Hash and equality of names in CP866 upper case, usable with string_view keys so that a
+// lookup allocates nothing.
+struct UpperHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (char c : name) hash = (hash ^ UpperByte(c)) * 1099511628211ull;
+    return static_cast<size_t>(hash ^ (hash >> 32));
+  }
+};
+
+struct UpperEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (UpperByte(a[i]) != UpperByte(b[i])) return false;
+    }
+    return true;
+  }
+};
+
 struct Listing {
-  std::unordered_multimap<std::string, std::string> by_upper;  // upper-cased -> on disk
+  std::unordered_multiset<std::string, UpperHash, UpperEqual> names;  // on-disk spellings
   Stamp mtime;
   bool trusted = false;
 };
@@ -39,23 +63,11 @@ std::map<std::string, Listing>& Cache() {
   return *cache;
 }
 
-std::string Upper(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = static_cast<char>(Cp866Upper(static_cast<unsigned char>(c)));
-  return upper;
-}
-
 std::string Join(const std::string& dir, std::string_view name) {
   std::string path = dir;
   if (path.empty() || path.back() != '/') path += '/';
   path += name;
   return path;
-}
-
-std::string ParentOf(const std::string& dir) {
-  size_t slash = dir.rfind('/');
-  if (slash == std::string::npos || slash == 0) return "/";
-  return dir.substr(0, slash);
 }
 
 std::string CurrentDirectoryKey() {
@@ -64,11 +76,17 @@ std::string CurrentDirectoryKey() {
   return buffer;
 }
 
-// Follows one component from directory key `dir` lexically.
-std::string Enter(const std::string& dir, std::string_view component) {
-  if (component == ".") return dir;
-  if (component == "..") return ParentOf(dir);
-  return Join(dir, component);
+// Follows one component from the directory key `*dir` lexically, in place.
+void Enter(std::string* dir, std::string_view component) {
+  if (component == ".") return;
+  if (component == "..") {
+    size_t slash = dir->rfind('/');
+    dir->resize(slash == std::string::npos || slash == 0 ? 1 : slash);
+    if (slash == std::string::npos) (*dir)[0] = '/';
+    return;
+  }
+  if (dir->empty() || dir->back() != '/') *dir += '/';
+  *dir += component;
 }
 
 bool DirectoryStamp(const std::string& dir, Stamp* stamp) {
@@ -94,7 +112,7 @@ bool ReadListing(const std::string& dir, Listing* listing, std::vector<std::stri
   while (const dirent* entry = readdir(handle)) {
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    fresh.by_upper.emplace(Upper(name), std::string(name));
+    fresh.names.emplace(name);
     if (names != nullptr) names->emplace_back(name);
   }
   closedir(handle);
@@ -106,11 +124,11 @@ bool ReadListing(const std::string& dir, Listing* listing, std::vector<std::stri
 // The on-disk spelling of `name` in a listing: the exact one if present, else one that
 // differs only in case; nullptr when there is none.
 const std::string* FindName(const Listing& listing, std::string_view name) {
-  auto [first, last] = listing.by_upper.equal_range(Upper(name));
+  auto [first, last] = listing.names.equal_range(name);
   for (auto it = first; it != last; ++it) {
-    if (it->second == name) return &it->second;
+    if (*it == name) return &*it;
   }
-  return first == last ? nullptr : &first->second;
+  return first == last ? nullptr : &*first;
 }
 
 enum class Lookup { kFound, kMissing, kUnlistable };
@@ -151,7 +169,7 @@ void ForEachComponent(std::string_view path, Visit visit) {
 
 std::string AbsoluteKey(std::string_view path) {
   std::string key = !path.empty() && path[0] == '/' ? "/" : CurrentDirectoryKey();
-  ForEachComponent(path, [&](std::string_view component) { key = Enter(key, component); });
+  ForEachComponent(path, [&](std::string_view component) { Enter(&key, component); });
   return key;
 }
 
@@ -175,7 +193,7 @@ std::string ResolveNative(std::string_view path) {
     if (resolving && component != "." && component != "..") {
       if (FindEntry(key, component, &real) == Lookup::kMissing) resolving = false;
     }
-    key = Enter(key, real);
+    Enter(&key, real);
     if (!out.empty() && out.back() != '/') out += '/';
     out += real;
   });
@@ -215,11 +233,11 @@ void EntryChange::Finish(bool added) {
   auto it = cache.find(dir_key_);
   if (it == cache.end()) return;
   Listing& listing = it->second;
-  auto [first, last] = listing.by_upper.equal_range(Upper(name_));
+  auto [first, last] = listing.names.equal_range(name_);
   auto exact = first;
-  while (exact != last && exact->second != name_) ++exact;
-  if (added && exact == last) listing.by_upper.emplace(Upper(name_), name_);
-  if (!added && exact != last) listing.by_upper.erase(exact);
+  while (exact != last && *exact != name_) ++exact;
+  if (added && exact == last) listing.names.insert(name_);
+  if (!added && exact != last) listing.names.erase(exact);
   // Our own change moved the directory's time; the listing stays trusted only if it
   // was current before the change.
   Stamp after;

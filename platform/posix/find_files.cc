@@ -30,11 +30,11 @@ std::string_view LastComponent(std::string_view path) {
 
 bool FindFiles(std::string_view dir, std::string_view mask, std::vector<DirEntry>* out) {
   out->clear();
-  std::string real = Resolve(dir);
-  if (real.empty()) real = ".";
+  std::string real = Resolve(dir.empty() ? std::string_view(".") : dir);
   std::vector<std::string> names;
   if (!posix::ListDirectory(real, &names)) return posix::Fail();
-  std::string prefix = real.back() == '/' ? real : real + "/";
+  std::string prefix = real;
+  if (prefix.back() != '/') prefix += '/';
   for (const std::string& name : names) {
     if (!posix::MatchesDosMask(name, mask)) continue;
     DirEntry entry;

@@ -55,9 +55,11 @@ std::string FindProgram(std::string_view program) {
   while (start <= path.size()) {
     size_t end = path.find(':', start);
     if (end == std::string::npos) end = path.size();
-    std::string dir = path.substr(start, end - start);
-    if (dir.empty()) dir = ".";
-    std::string candidate = Resolve(dir + "/" + std::string(program));
+    std::string_view dir = std::string_view(path).substr(start, end - start);
+    std::string candidate(dir.empty() ? std::string_view(".") : dir);
+    candidate += '/';
+    candidate += program;
+    candidate = Resolve(candidate);
     if (IsExecutableFile(candidate)) return candidate;
     start = end + 1;
   }
