@@ -1,0 +1,50 @@
+#include "support/paths.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/fs.h"
+#include "support/test_helpers.h"
+
+namespace tessera::support {
+namespace {
+
+TEST(PathsTest, Separators) {
+  const std::string s(1, platform::Separator());
+  EXPECT_EQ(RemoveTrailingSeparator("a" + s + "b" + s), "a" + s + "b");
+  EXPECT_EQ(RemoveTrailingSeparator("a" + s + s), "a" + s);  // only one
+  EXPECT_EQ(RemoveTrailingSeparator(s), s);
+  EXPECT_EQ(RemoveTrailingSeparator(""), "");
+  EXPECT_EQ(JoinPath("dir", "NAME"), "dir" + s + "NAME");
+  EXPECT_EQ(JoinPath("dir" + s, "NAME"), "dir" + s + "NAME");
+  EXPECT_EQ(JoinPath("", "NAME"), "NAME");
+  EXPECT_EQ(DirectoryOf("a" + s + "b" + s + "C.ZIP"), "a" + s + "b");
+  EXPECT_EQ(DirectoryOf(s + "C.ZIP"), s);
+  EXPECT_EQ(DirectoryOf("C.ZIP"), "");
+  EXPECT_EQ(FileNameOf("a" + s + "C.ZIP"), "C.ZIP");
+  EXPECT_EQ(FileNameOf("C.ZIP"), "C.ZIP");
+}
+
+TEST(PathsTest, MakeDirectoriesCreatesEveryMissingParent) {
+  testing::TempDir dir;
+  std::string deep = JoinPath(JoinPath(JoinPath(dir.path(), "A"), "B"), "C");
+  EXPECT_TRUE(MakeDirectories(deep));
+  EXPECT_TRUE(std::filesystem::is_directory(deep));
+  EXPECT_TRUE(MakeDirectories(deep + platform::Separator()));  // exists already
+  dir.Write("FILE", "x");
+  EXPECT_FALSE(MakeDirectories(JoinPath(dir / "FILE", "SUB")));
+  EXPECT_FALSE(MakeDirectories(""));
+}
+
+TEST(PathsTest, DriveAndFreeSpace) {
+  testing::TempDir dir;
+  EXPECT_EQ(DriveNumber(dir.path()), 0);
+  int64_t free = FreeSpace(dir.path());
+  EXPECT_GE(free, 0);
+  EXPECT_LE(free, 2147483647);
+  EXPECT_EQ(FreeSpace(JoinPath(dir / "NO", "SUCH")), -1);
+}
+
+}  // namespace
+}  // namespace tessera::support
