@@ -20,8 +20,8 @@ std::optional<int32_t> Calculate(int32_t left, const std::string& op, int32_t ri
   if (op == "-") return wrap(l - r);
   if (op == "*") return wrap(l * r);
   if (op == "/") return right > 0 ? left / right : 0;
-  // Computed in 64 bits: the lowest value modulo -1 would overflow.
-  if (op == "mod") return right == 0 ? 0 : static_cast<int32_t>(int64_t{left} % right);
+  // The right operand is never -1 here (that reads as text), so this cannot overflow.
+  if (op == "mod") return right == 0 ? 0 : left % right;
   return std::nullopt;
 }
 

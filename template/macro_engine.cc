@@ -85,6 +85,11 @@ void MacroEngine::RemoveMacro(std::string_view name) {
   if (index >= 0) table_.erase(table_.begin() + index);
 }
 
+MacroEntry* MacroEngine::EntryAt(int index) const {
+  if (index < 1 || index > EntryCount()) return nullptr;
+  return table_[static_cast<std::size_t>(index - 1)].get();
+}
+
 int MacroEngine::VariableCount() const {
   int count = 0;
   for (const auto& entry : table_) {

@@ -60,6 +60,10 @@ class MacroEngine {
   // Replaces the entry's value (cut to 255); nothing for nullptr.
   static void SetValue(MacroEntry* entry, std::string_view text);
   void RemoveMacro(std::string_view name);
+  // The table in its order: substitution order, and the order of registration.
+  int EntryCount() const { return static_cast<int>(table_.size()); }
+  // Entry `index`, 1-based; nullptr outside 1..EntryCount().
+  MacroEntry* EntryAt(int index) const;
 
   // Evaluates one template line and returns its output; SkipFlag() then tells whether the
   // line produced no output (a command line, or suppressed by a false condition).
