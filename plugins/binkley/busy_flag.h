@@ -18,7 +18,9 @@ class BusyFlag {
   BusyFlag& operator=(const BusyFlag&) = delete;
 
   // Creates the flag at `path`. False when it exists already (the link is busy) or cannot
-  // be created; `*reason` then says which.
+  // be created; `*reason` then says which ("busy" or the system's error text). A flag of
+  // our own that an earlier, crashed run left behind is removed (logged with "!") and
+  // taken anew.
   bool Take(std::string_view path, std::string* reason);
   // Removes the flag if we hold it.
   void Release();

@@ -92,6 +92,18 @@ TEST_F(QueueTest, FlushWritesFreeLinksAndKeepsBusyOnes) {
   EXPECT_FALSE(Exists(spool()));
 }
 
+TEST_F(QueueTest, OurOwnStaleFlagIsTakenOverButBinkdsIsNot) {
+  dir_.Write("139c0034.bsy", "Tessera BINKLEY.DLL\r\n");  // left by a crashed run
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/a.zip"}));
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")), "/files/a.zip\r\n");
+  EXPECT_FALSE(Exists(Flow("139c0034.bsy")));
+
+  dir_.Write("139c0034.bsy", "12345 binkd\n");
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/b.zip"}));
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")), "/files/a.zip\r\n");
+  EXPECT_TRUE(Exists(Flow("139c0034.bsy")));
+}
+
 TEST_F(QueueTest, UnwritableFlowFileIsHeldNotLost) {
   // A directory where the flow file should be: the write fails, the line waits.
   std::filesystem::create_directories(Flow("139c0034.hlo"));
