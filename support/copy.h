@@ -27,11 +27,14 @@ bool Copy(std::string_view source, std::string_view destination, std::string_vie
           CopyMode mode, Overwrite overwrite, std::string_view link_flags,
           const CopySettings& settings);
 
-// Deletes the files of `directory` matching `mask`, each deletion logged. With SureSwap
-// off it logs "SureSwap(tm) disabled!" (mark "D") and deletes nothing. A mask made only
-// of "*", "?" and ".", one beginning "*." or one containing "????????" would clear whole
-// directories: it is refused with "SureSwap(tm): *.* detected, replace skipped!".
-void SureSwap(std::string_view directory, std::string_view mask, const CopySettings& settings);
+// Deletes the files of `directory` matching `mask` (hidden files and directories are
+// left alone), each deletion or failure logged. With SureSwap off it logs "SureSwap(tm)
+// disabled!" (mark "D") and deletes nothing. A mask made only of "*", "?" and ".", one
+// beginning "*." or one containing "????????" would clear whole directories: it is
+// refused with "SureSwap(tm): *.* detected, replace skipped!" (mark "!"). A file that
+// resolves to the path `keep` (the file being copied) is never deleted.
+void SureSwap(std::string_view directory, std::string_view mask, const CopySettings& settings,
+              std::string_view keep = {});
 
 // The process-wide copy-failed flag: set by every failed Copy, cleared only here.
 bool CopyFailed();

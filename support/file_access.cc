@@ -251,6 +251,8 @@ bool RecordFile::Truncate() {
   return at >= 0 && file_.Truncate(at);
 }
 
+bool RecordFile::Sync() { return state_ != FileState::kClosed && file_.Sync(); }
+
 // ---- files as a whole ----
 
 bool EraseFile(std::string_view name) {

@@ -101,6 +101,8 @@ class RecordFile {
   int64_t Count() const;
   // Cuts the file at the position.
   bool Truncate();
+  // Flushes the written records to stable storage. False when not open or on failure.
+  bool Sync();
 
  private:
   friend bool OpenRecords(CreateIfMissing, int64_t, RecordMode, std::string_view, RecordFile*);
