@@ -15,12 +15,34 @@ namespace {
 
 void Note(char mark, const std::string& text) { support::Log(mark, "BINKLEY.DLL: " + text); }
 
+// `lines` in groups of equal `key`, groups in the order of their first line, lines in
+// their order.
+template <typename Key>
+std::vector<std::vector<HeldLine>> GroupBy(const std::vector<HeldLine>& lines, Key key) {
+  std::vector<std::vector<HeldLine>> groups;
+  std::vector<std::string> keys;
+  for (const HeldLine& line : lines) {
+    std::string line_key = key(line);
+    std::size_t group = 0;
+    while (group < keys.size() && keys[group] != line_key) ++group;
+    if (group == keys.size()) {
+      keys.push_back(line_key);
+      groups.emplace_back();
+    }
+    groups[group].push_back(line);
+  }
+  return groups;
+}
+
+std::string LinkKey(const HeldLine& line) { return BusyFlagOf(line.flow_file); }
+std::string FlowFileKey(const HeldLine& line) { return line.flow_file; }
+
 // Writes `lines` (all of one link, in order) under the link's busy flag and returns the
 // ones that are still to be written: all of them when the link is busy (`*busy` set).
 std::vector<HeldLine> WriteLinkLines(const std::vector<HeldLine>& lines, bool* busy) {
   *busy = false;
   if (lines.empty()) return {};
-  std::string flag_path = BusyFlagOf(lines.front().flow_file);
+  std::string flag_path = LinkKey(lines.front());
   BusyFlag flag;
   std::string reason;
   if (!flag.Take(flag_path, &reason)) {
@@ -29,29 +51,16 @@ std::vector<HeldLine> WriteLinkLines(const std::vector<HeldLine>& lines, bool* b
     return lines;
   }
   std::vector<HeldLine> unwritten;
-  std::vector<bool> done(lines.size(), false);
-  for (std::size_t first = 0; first < lines.size(); ++first) {
-    if (done[first]) continue;
-    const std::string& flow_file = lines[first].flow_file;
+  for (const std::vector<HeldLine>& flow_lines : GroupBy(lines, FlowFileKey)) {
     std::vector<std::string> texts;
-    std::vector<std::size_t> members;
-    for (std::size_t i = first; i < lines.size(); ++i) {
-      if (done[i] || lines[i].flow_file != flow_file) continue;
-      done[i] = true;
-      texts.push_back(lines[i].line);
-      members.push_back(i);
-    }
+    for (const HeldLine& line : flow_lines) texts.push_back(line.line);
     std::string error;
-    if (!AppendToFlowFile(flow_file, texts, &error)) {
-      Note('!', "cannot write " + flow_file + ": " + error);
-      for (std::size_t i : members) unwritten.push_back(lines[i]);
+    if (!AppendToFlowFile(flow_lines.front().flow_file, texts, &error)) {
+      Note('!', "cannot write " + flow_lines.front().flow_file + ": " + error);
+      unwritten.insert(unwritten.end(), flow_lines.begin(), flow_lines.end());
     }
   }
   return unwritten;
-}
-
-bool SameLink(const HeldLine& a, const HeldLine& b) {
-  return BusyFlagOf(a.flow_file) == BusyFlagOf(b.flow_file);
 }
 
 bool Contains(const std::vector<HeldLine>& lines, const HeldLine& line) {
@@ -66,7 +75,9 @@ bool Contains(const std::vector<HeldLine>& lines, const HeldLine& line) {
 bool Queue(std::string_view spool_path, const HeldLine& entry) {
   std::vector<HeldLine> held = ReadSpool(spool_path);
   std::vector<HeldLine> link_lines, others;
-  for (const HeldLine& line : held) (SameLink(line, entry) ? link_lines : others).push_back(line);
+  for (const HeldLine& line : held) {
+    (LinkKey(line) == LinkKey(entry) ? link_lines : others).push_back(line);
+  }
   std::size_t earlier = link_lines.size();
   link_lines.push_back(entry);
 
@@ -76,7 +87,7 @@ bool Queue(std::string_view spool_path, const HeldLine& entry) {
   std::size_t earlier_written = earlier - (unwritten.size() - (entry_held ? 1 : 0));
   if (earlier_written > 0) {
     Note('I', "wrote " + support::NumberText(static_cast<int64_t>(earlier_written)) +
-                  " held line(s) to " + entry.flow_file);
+                  " held line(s) for " + LinkKey(entry));
   }
   if (unwritten.empty() && earlier == 0) return true;
 
@@ -98,19 +109,10 @@ void FlushSpool(std::string_view spool_path) {
   std::vector<HeldLine> held = ReadSpool(spool_path);
   if (held.empty()) return;
   std::vector<HeldLine> kept;
-  std::vector<bool> done(held.size(), false);
-  for (std::size_t first = 0; first < held.size(); ++first) {
-    if (done[first]) continue;
-    std::vector<HeldLine> link_lines;
-    for (std::size_t i = first; i < held.size(); ++i) {
-      if (!done[i] && SameLink(held[i], held[first])) {
-        done[i] = true;
-        link_lines.push_back(held[i]);
-      }
-    }
+  for (const std::vector<HeldLine>& link_lines : GroupBy(held, LinkKey)) {
     bool busy = false;
     std::vector<HeldLine> unwritten = WriteLinkLines(link_lines, &busy);
-    std::string flag = BusyFlagOf(held[first].flow_file);
+    std::string flag = LinkKey(link_lines.front());
     std::size_t written = link_lines.size() - unwritten.size();
     if (written > 0) {
       Note('I', "wrote " + support::NumberText(static_cast<int64_t>(written)) +
