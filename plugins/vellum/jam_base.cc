@@ -95,17 +95,21 @@ class JamBase : public MessageBase {
     int32_t error = CreateIfMissing();
     if (error != kPostOk) return error;
     platform::File headers, texts, index_file;
-    if (!headers.Open(FileName(".jhr"), platform::OpenMode::kReadWrite) ||
-        !texts.Open(FileName(".jdt"), platform::OpenMode::kReadWrite) ||
+    std::string base_bytes;
+    JamBaseHeader base;
+    bool opened = headers.Open(FileName(".jhr"), platform::OpenMode::kReadWrite);
+    if (opened && (!ReadAt(&headers, 0, kJamBaseHeaderSize, &base_bytes) ||
+                   !DecodeJamBaseHeader(base_bytes, &base))) {
+      support::Log('!', "VELLUM.DLL: Damaged JAM base " + location_.path);
+      return kPostBadBase;
+    }
+    if (!opened || !texts.Open(FileName(".jdt"), platform::OpenMode::kReadWrite) ||
         !index_file.Open(FileName(".jdx"), platform::OpenMode::kReadWrite)) {
       support::Log('!', "VELLUM.DLL: Cannot open the JAM base " + location_.path);
       return kPostNoBase;
     }
-    std::string base_bytes;
-    JamBaseHeader base;
-    if (!ReadAt(&headers, 0, kJamBaseHeaderSize, &base_bytes) ||
-        !DecodeJamBaseHeader(base_bytes, &base) || index_file.Size() % kJamIndexSize != 0) {
-      support::Log('!', "VELLUM.DLL: Damaged JAM base " + location_.path);
+    if (index_file.Size() % kJamIndexSize != 0) {
+      support::Log('!', "VELLUM.DLL: Damaged JAM index " + FileName(".jdx"));
       return kPostBadBase;
     }
     JamPost post = JamPostFor(message, location_.kind);
