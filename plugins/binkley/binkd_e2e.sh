@@ -16,10 +16,15 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/binkley-e2e-XXXXXX")
 server_pid=""
 poll_pid=""
 stop() {
-  # Only the binkd processes this test started, by their PIDs.
+  # Only the binkd processes this test started, by their PIDs; 5 s to go, then SIGKILL.
   for pid in $poll_pid $server_pid; do
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null || continue
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
   done
+  poll_pid=""
+  server_pid=""
 }
 fail() {
   echo "FAIL: $*"
