@@ -65,6 +65,24 @@ void BM_ListDirectory(benchmark::State& state) {
 
 BENCHMARK(BM_ListDirectory)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Filling a directory the run has just made: each new name is a miss, and must not
+// re-read the growing directory.
+void BM_CreateInNewDirectory(benchmark::State& state) {
+  testing::TestDir dir;
+  int batch = 0;
+  for (auto _ : state) {
+    std::string target = dir / ("BATCH" + std::to_string(batch++));
+    MakeDirectory(target);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+      File file;
+      file.Open(target + "/FILE" + std::to_string(i) + ".ZIP", OpenMode::kCreateNew);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_CreateInNewDirectory)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace tessera::platform
 

@@ -225,6 +225,16 @@ EntryChange::EntryChange(std::string_view real_path) {
 void EntryChange::Added() { Finish(true); }
 void EntryChange::Removed() { Finish(false); }
 
+void EntryChange::DirectoryMade() {
+  Finish(true);
+  if (dir_key_.empty()) return;
+  std::string path = Join(dir_key_, name_);
+  Listing empty;
+  if (!DirectoryStamp(path, &empty.mtime)) return;
+  empty.trusted = true;
+  Cache().insert_or_assign(path, std::move(empty));
+}
+
 void EntryChange::Finish(bool added) {
   if (dir_key_.empty()) return;
   // Whatever was listed below the entry's old or new self is stale now.

@@ -28,6 +28,9 @@ class EntryChange {
   explicit EntryChange(std::string_view real_path);
   void Added();
   void Removed();
+  // Added() for a directory the layer has just made: it is known to be empty and is
+  // cached as such, so filling it never re-lists it.
+  void DirectoryMade();
 
  private:
   void Finish(bool added);

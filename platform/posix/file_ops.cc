@@ -25,14 +25,27 @@ std::string RenameTarget(const std::string& real_from, std::string_view to) {
   return dir + (given_slash == std::string::npos ? given : given.substr(given_slash + 1));
 }
 
+enum class Change { kMakesDirectory, kRemoves };
+
+// Runs `call` (a system call answering 0 on success) on the resolved path and keeps the
+// directory cache true.
+template <typename Call>
+bool ChangeEntry(std::string_view path, Change change, Call call) {
+  std::string real = Resolve(path);
+  posix::EntryChange entry(real);
+  if (call(real.c_str()) != 0) return posix::Fail();
+  if (change == Change::kMakesDirectory) {
+    entry.DirectoryMade();
+  } else {
+    entry.Removed();
+  }
+  return true;
+}
+
 }  // namespace
 
 bool RemoveFile(std::string_view path) {
-  std::string real = Resolve(path);
-  posix::EntryChange change(real);
-  if (unlink(real.c_str()) != 0) return posix::Fail();
-  change.Removed();
-  return true;
+  return ChangeEntry(path, Change::kRemoves, [](const char* real) { return unlink(real); });
 }
 
 bool RenameFile(std::string_view from, std::string_view to) {
@@ -47,19 +60,11 @@ bool RenameFile(std::string_view from, std::string_view to) {
 }
 
 bool MakeDirectory(std::string_view path) {
-  std::string real = Resolve(path);
-  posix::EntryChange change(real);
-  if (mkdir(real.c_str(), 0777) != 0) return posix::Fail();
-  change.Added();
-  return true;
+  return ChangeEntry(path, Change::kMakesDirectory, [](const char* real) { return mkdir(real, 0777); });
 }
 
 bool RemoveDirectory(std::string_view path) {
-  std::string real = Resolve(path);
-  posix::EntryChange change(real);
-  if (rmdir(real.c_str()) != 0) return posix::Fail();
-  change.Removed();
-  return true;
+  return ChangeEntry(path, Change::kRemoves, [](const char* real) { return rmdir(real); });
 }
 
 bool SetFileTime(std::string_view path, int64_t mtime) {

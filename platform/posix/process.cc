@@ -8,6 +8,9 @@
 
 #include "platform/process.h"
 
+// Present only when a sanitizer replaces malloc, whose mallinfo2 then reports nothing.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
 namespace tessera::platform {
 namespace {
 
@@ -51,6 +54,9 @@ int64_t AvailableMemory() {
 }
 
 int64_t HeapInUse() {
+  if (__sanitizer_get_current_allocated_bytes != nullptr) {
+    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+  }
   struct mallinfo2 info = mallinfo2();
   return static_cast<int64_t>(info.uordblks);
 }
