@@ -10,8 +10,8 @@ namespace tessera::core {
 namespace {
 
 // Records read per call: large enough to keep system calls few on a big FILEECHO.CIX,
-// small enough (about 1 MB) to stay out of the memory budget.
-constexpr int64_t kBatchBytes = 1 << 20;
+// small enough (256 KB) to stay in the processor cache and out of the memory budget.
+constexpr int64_t kBatchBytes = 1 << 18;
 
 }  // namespace
 
