@@ -30,7 +30,7 @@ int GatherNumber(std::string_view text, std::size_t begin, std::size_t end, uint
 void SetDomain(std::string_view domain, TsStoredAddress* out) {
   domain = domain.substr(0, kMaxDomain);
   out->domain[0] = static_cast<uint8_t>(domain.size());
-  std::memcpy(out->domain + 1, domain.data(), domain.size());
+  if (!domain.empty()) std::memcpy(out->domain + 1, domain.data(), domain.size());
 }
 
 bool ParseInto(std::string_view text, TsStoredAddress* out) {
