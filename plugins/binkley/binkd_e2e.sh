@@ -46,7 +46,8 @@ port=$(free_port) || fail "no free port"
 for node in node1 node2; do mkdir -p "$work/$node/outbound" "$work/$node/inbound" "$work/$node/home"; done
 mkdir -p "$work/node1/files"
 
-# node 1 (2:5020/1) calls node 2 (2:5020/2), which listens on $port.
+# node 1 (2:5020/1) calls node 2 (2:5020/2), which listens on $port. Node 2 also presents
+# an address in another zone and a point address, so that binkd reads those outbounds too.
 cat >"$work/node1/binkd.cfg" <<CFG
 domain fidonet $work/node1/outbound 2
 address 2:5020/1@fidonet
@@ -60,10 +61,12 @@ inbound $work/node1/inbound
 inbound-nonsecure $work/node1/inbound
 temp-inbound $work/node1/inbound
 node 2:5020/2@fidonet 127.0.0.1:$port secret
+node 1:123/45@fidonet 127.0.0.1:$port secret
+node 2:5020/2.1@fidonet 127.0.0.1:$port secret
 CFG
 cat >"$work/node2/binkd.cfg" <<CFG
 domain fidonet $work/node2/outbound 2
-address 2:5020/2@fidonet
+address 2:5020/2@fidonet 1:123/45@fidonet 2:5020/2.1@fidonet
 sysname "node two"
 sysop "Sysop Two"
 location "Test"
@@ -81,7 +84,8 @@ CFG
 # The data file stays in its fileecho; the TIC is ours and goes after sending.
 printf 'data of the file\n' >"$work/node1/files/Report.Zip"
 printf 'Area TEST\r\nFile REPORT.ZIP\r\n' >"$work/node1/outbound/qa000001.tic"
-common=(home="$work/node1/home" outbound="$work/node1/outbound" main_zone=2 link=2:5020/2)
+node1=(home="$work/node1/home" outbound="$work/node1/outbound" main_zone=2)
+common=("${node1[@]}" link=2:5020/2)
 "$host" "$plugin" queue "${common[@]}" action=N file="$work/node1/files/REPORT.ZIP" || fail "queue data"
 # A session with node 2 seems to run (its busy flag exists): the TIC is held, not written.
 flow="$work/node1/outbound/139c0002.hlo"
@@ -100,6 +104,19 @@ expected=$(printf '%s\r\n^%s\r\n' "$work/node1/files/Report.Zip" "$work/node1/ou
 [ "$(cat "$flow")" = "$expected" ] || fail "flow file reads: $(cat -A "$flow")"
 [ "$("$host" "$plugin" purge "${common[@]}" file="$work/node1/files/REPORT.ZIP" | tail -1)" = queued ] ||
   fail "purge before the session does not see the queued file"
+
+# Another zone (the link's own flavour, hold as well: a crash flavour would make binkd
+# call that address at the same time and race for the busy flags) and a point.
+printf 'zone one\n' >"$work/node1/files/zone.zip"
+printf 'point one\n' >"$work/node1/files/point.zip"
+"$host" "$plugin" queue "${node1[@]}" link=1:123/45 flavour=H action=N file="$work/node1/files/zone.zip" ||
+  fail "queue for another zone"
+"$host" "$plugin" queue "${node1[@]}" link=2:5020/2.1 action=N file="$work/node1/files/point.zip" ||
+  fail "queue for a point"
+zone_flow="$work/node1/outbound.001/007b002d.hlo"
+point_flow="$work/node1/outbound/139c0002.pnt/00000001.hlo"
+[ -f "$zone_flow" ] || fail "no flow file $zone_flow"
+[ -f "$point_flow" ] || fail "no flow file $point_flow"
 
 "$binkd" -s "$work/node2/binkd.cfg" >"$work/node2/stdout" 2>&1 &
 server_pid=$!
@@ -122,10 +139,20 @@ wait "$poll_pid"
 poll_pid=""
 
 # The server writes the files before the session ends; give it a moment to finish.
+received() {
+  for name in Report.Zip qa000001.tic zone.zip point.zip; do
+    [ -f "$work/node2/inbound/$name" ] || return 1
+  done
+}
 for _ in $(seq 100); do
-  [ -f "$work/node2/inbound/Report.Zip" ] && [ -f "$work/node2/inbound/qa000001.tic" ] && break
+  received && break
   sleep 0.1
 done
+for name in zone.zip point.zip; do
+  [ -f "$work/node2/inbound/$name" ] || fail "$name not in node 2's inbound"
+  [ -f "$work/node1/files/$name" ] || fail "$name was not kept on node 1"
+done
+[ ! -e "$zone_flow" ] && [ ! -e "$point_flow" ] || fail "zone or point flow file still there"
 [ -f "$work/node2/inbound/Report.Zip" ] || fail "data file not in node 2's inbound"
 [ -f "$work/node2/inbound/qa000001.tic" ] || fail "TIC not in node 2's inbound"
 cmp -s "$work/node1/files/Report.Zip" "$work/node2/inbound/Report.Zip" || fail "data file differs"
@@ -143,4 +170,4 @@ grep -q "done (to 2:5020/2@fidonet, OK" "$work/node1/binkd.log" || fail "node 1'
 stop
 trap - EXIT
 [ -n "${BINKLEY_E2E_KEEP:-}" ] && echo "work folder kept: $work" || rm -rf "$work"
-echo "PASS: data file and TIC sent by binkd"
+echo "PASS: data file, TIC, another zone and a point sent by binkd"
