@@ -65,24 +65,21 @@ class JamBase : public MessageBase {
     Index index;
     JamIndexRecord record;
     if (!LoadIndex(&index) || !index.Find(number, &record)) return false;
-    platform::File headers, index_file;
+    // The index record keeps pointing at the header: readers walking the index meet a
+    // deleted header (a cleared record makes jamnntpd crash).
+    platform::File headers;
     std::string attribute, base_bytes;
     JamBaseHeader base;
     bool done = headers.Open(FileName(".jhr"), platform::OpenMode::kReadWrite) &&
-                index_file.Open(FileName(".jdx"), platform::OpenMode::kReadWrite) &&
-                ReadAt(&headers, record.header_offset + kJamAttributeOffset, 4, &attribute);
-    if (done) {
+                ReadAt(&headers, record.header_offset + kJamAttributeOffset, 4, &attribute) &&
+                ReadAt(&headers, 0, kJamBaseHeaderSize, &base_bytes) &&
+                DecodeJamBaseHeader(base_bytes, &base);
+    if (done && (Get32(attribute, 0) & kJamDeleted) == 0) {
       Put32(&attribute, 0, Get32(attribute, 0) | kJamDeleted);
-      done = WriteAt(&headers, record.header_offset + kJamAttributeOffset, attribute) &&
-             WriteAt(&index_file, IndexOffset(index, number), EncodeJamIndexRecord({})) &&
-             ReadAt(&headers, 0, kJamBaseHeaderSize, &base_bytes) &&
-             DecodeJamBaseHeader(base_bytes, &base);
-    }
-    if (done) {
       if (base.active_messages > 0) --base.active_messages;
       ++base.mod_counter;
-      done = WriteAt(&headers, 0, EncodeJamBaseHeader(base)) && headers.Close() &&
-             index_file.Close();
+      done = WriteAt(&headers, record.header_offset + kJamAttributeOffset, attribute) &&
+             WriteAt(&headers, 0, EncodeJamBaseHeader(base)) && headers.Close();
     }
     if (!done) {
       support::Log('!', "VELLUM.DLL: Cannot delete message " + std::to_string(number) + " of " +
@@ -148,10 +145,6 @@ class JamBase : public MessageBase {
       return out->header_offset != kJamNone;
     }
   };
-
-  static int64_t IndexOffset(const Index& index, int32_t number) {
-    return (number - static_cast<int64_t>(index.base_number)) * kJamIndexSize;
-  }
 
   std::string FileName(const char* extension) const { return location_.path + extension; }
 

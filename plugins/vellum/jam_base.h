@@ -3,7 +3,7 @@
 // Message numbers are the base number of the base header plus the index record's
 // position. A post appends text, header and index record and then updates the base
 // header (active count, modification counter); a missing base is created first. A kill
-// marks the header deleted and clears its index record, leaving a gap in the numbers.
+// marks the header deleted, leaving a gap in the numbers; its index record stays.
 #pragma once
 
 #include <memory>

@@ -125,9 +125,9 @@ TEST(JamBaseTest, KillLeavesAGapAndRepostTakesTheNextNumber) {
   JamBaseHeader fixed;
   ASSERT_TRUE(DecodeJamBaseHeader(TempDir::Read(base + ".jhr"), &fixed));
   EXPECT_EQ(fixed.active_messages, 3u);
-  std::string index = TempDir::Read(base + ".jdx");
-  EXPECT_EQ(Get32(index, 8), kJamNone);
-  EXPECT_EQ(Get32(index, 12), kJamNone);
+  std::string headers = TempDir::Read(base + ".jhr");
+  uint32_t killed_at = Get32(TempDir::Read(base + ".jdx"), 12);
+  EXPECT_NE(Get32(headers, killed_at + kJamAttributeOffset) & kJamDeleted, 0u);
 
   // The repost kept its MSGID: one MSGID subfield, the same as before.
   TestHandle first(base, "NJ");
