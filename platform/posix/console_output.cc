@@ -13,7 +13,6 @@ namespace tessera::platform::console {
 namespace {
 
 struct State {
-  bool terminal = isatty(1) == 1;
   int attribute = 7;
   int column = 1;  // counted from what was written since the last line end
 };
@@ -22,6 +21,9 @@ State& Console() {
   static State state;
   return state;
 }
+
+// Asked each time (one ioctl): standard output may be redirected during the run.
+bool Terminal() { return isatty(1) == 1; }
 
 void Emit(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -33,7 +35,7 @@ void Emit(std::string_view bytes) {
 }
 
 void EmitOnTerminal(std::string_view sequence) {
-  if (Console().terminal) Emit(sequence);
+  if (Terminal()) Emit(sequence);
 }
 
 void Track(std::string_view bytes) {
@@ -72,7 +74,7 @@ std::string AttributeSequence(int attribute) {
 
 bool WindowSize(int* columns, int* rows) {
   winsize size{};
-  if (!Console().terminal || ioctl(1, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return false;
+  if (!Terminal() || ioctl(1, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return false;
   *columns = size.ws_col;
   *rows = size.ws_row;
   return true;
@@ -80,7 +82,7 @@ bool WindowSize(int* columns, int* rows) {
 
 }  // namespace
 
-bool IsTerminal() { return Console().terminal; }
+bool IsTerminal() { return Terminal(); }
 
 void Write(std::string_view bytes) {
   Emit(bytes);
@@ -100,7 +102,7 @@ int Column() { return Console().column; }
 
 int Row() {
   int row = 0, column = 0;
-  if (!Console().terminal || !posix::QueryCursor(&row, &column)) return 1;
+  if (!Terminal() || !posix::QueryCursor(&row, &column)) return 1;
   return row;
 }
 
@@ -118,7 +120,7 @@ int Height() {
 
 void MoveTo(int column, int row) {
   if (column < 1 || row < 1 || column > Width() || row > Height()) return;
-  if (!Console().terminal) return;
+  if (!Terminal()) return;
   char sequence[32];
   std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", row, column);
   Emit(sequence);
@@ -128,7 +130,7 @@ void MoveTo(int column, int row) {
 void MoveToColumn(int column) {
   State& state = Console();
   if (column < 1) return;
-  if (state.terminal) {
+  if (Terminal()) {
     char sequence[32];
     std::snprintf(sequence, sizeof sequence, "\x1b[%dG", column);
     Emit(sequence);
@@ -140,7 +142,7 @@ void MoveToColumn(int column) {
 
 void Clear() {
   EmitOnTerminal("\x1b[2J\x1b[H");
-  if (Console().terminal) Console().column = 1;
+  if (Terminal()) Console().column = 1;
 }
 
 void ClearToLineEnd() { EmitOnTerminal("\x1b[K"); }

@@ -109,6 +109,8 @@ TEST(DirectoryCache, StaysTrueForChangesThroughTheLayer) {
   ASSERT_TRUE(file.Close());
   EXPECT_TRUE(dir.Exists("NewDir/inner.txt"));
   EXPECT_EQ(Resolve(dir / "newdir/INNER.TXT"), dir / "NewDir/inner.txt");
+  ASSERT_TRUE(dir.Touch("NewDir/Behind.txt"));
+  EXPECT_EQ(Resolve(dir / "NEWDIR/BEHIND.TXT"), dir / "NewDir/Behind.txt");
 }
 
 TEST(DirectoryCache, RenamingADirectoryForgetsWhatWasListedBelowIt) {
