@@ -152,6 +152,16 @@ TEST_F(ExportsTest, MissingFileIsNotQueued) {
   EXPECT_EQ(ServiceLog().back().substr(0, 14), "!BINKLEY.DLL: ");
 }
 
+TEST_F(ExportsTest, NameWithALineEndCannotAddAFlowLine) {
+  // Otherwise "a.zip\n^/etc/important" would make the mailer send and delete another file.
+  std::string tricky = dir_.Write("files/a.zip\n^x.cfg", "data");
+  Queue(Request(2, 5020, 52, 0, 'N', &tricky));
+  EXPECT_FALSE(Exists(outbound_ + "/139c0034.hlo"));
+  EXPECT_FALSE(Exists(home_ + "/BINKLEY.SPL"));
+  ASSERT_FALSE(ServiceLog().empty());
+  EXPECT_EQ(ServiceLog().back().substr(0, 48), "!BINKLEY.DLL: not queued, control characters in ");
+}
+
 TEST_F(ExportsTest, BusyLinkIsHeldLoggedAndWrittenByTheNextRun) {
   std::string data = dir_.Write("files/a.zip", "data");
   dir_.Write("outbound/139c0034.bsy", "");
