@@ -251,3 +251,26 @@ TEST(GlobalKeywords, DefaultNodeFlagsAndGroups) {
 
 }  // namespace
 }  // namespace tessera::core::testing
+
+namespace tessera::core::testing {
+namespace {
+
+TEST(GlobalKeywordsIndexMode, LogCharsAreCheckedMoreStrictlyAndAddressesComeFromTheBlock) {
+  Node node;
+  node.Config("LOGCHARS !I\nADDRESS 2:5020/1001\n");
+  {
+    CoreHost first;
+    first.Run(node.path());
+    EXPECT_TRUE(CoreHost::Logged("*CORE.DLL: Save index config file."));
+  }
+  CoreHost second;
+  second.Run(node.path());
+  EXPECT_FALSE(CoreHost::Logged("*CORE.DLL: Save index config file."));
+  EXPECT_TRUE(CoreHost::Logged("!CORE.DLL: LogChars not correctly defined:!I"));
+  EXPECT_EQ(second.setup().log_chars[0], 1);
+  EXPECT_EQ(second.setup().log_chars[1], '~');
+  EXPECT_EQ(support::ListCount(second.setup().addresses), 2);
+}
+
+}  // namespace
+}  // namespace tessera::core::testing
