@@ -26,15 +26,44 @@ std::string_view LastComponent(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// A mask without wildcards names one entry, which the cache finds without reading the
+// whole directory (callers test for single files this way in directories of 100,000).
+bool IsPlainName(std::string_view mask) {
+  return !mask.empty() && mask != "." && mask != ".." && !mask.ends_with('.') &&
+         mask.find_first_of("*?/") == std::string_view::npos;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry a plain-name mask names; false when only reading the directory can tell,
+// because the cache named a spelling that is gone.
+bool FindOne(const std::string& prefix, std::string_view mask, std::vector<DirEntry>* out) {
+  std::string real = Resolve(prefix + std::string(mask));
+  std::string_view name = LastComponent(real);
+  DirEntry entry;
+  if (StatReal(real, name, &entry)) {
+    out->push_back(std::move(entry));
+    return true;
+  }
+  return name == mask;
+}
+
 }  // namespace
 
 bool FindFiles(std::string_view dir, std::string_view mask, std::vector<DirEntry>* out) {
   out->clear();
   std::string real = Resolve(dir.empty() ? std::string_view(".") : dir);
-  std::vector<std::string> names;
-  if (!posix::ListDirectory(real, &names)) return posix::Fail();
   std::string prefix = real;
   if (prefix.back() != '/') prefix += '/';
+  if (IsPlainName(mask)) {
+    if (!IsDirectory(real)) return posix::Fail();
+    if (FindOne(prefix, mask, out)) return true;
+  }
+  std::vector<std::string> names;
+  if (!posix::ListDirectory(real, &names)) return posix::Fail();
   for (const std::string& name : names) {
     if (!posix::MatchesDosMask(name, mask)) continue;
     DirEntry entry;

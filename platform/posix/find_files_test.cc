@@ -69,6 +69,21 @@ TEST_F(FindFilesTest, ResolvesTheDirectoryAndSeesNewFiles) {
   EXPECT_EQ(Names(entries), (std::vector<std::string>{"qz1a2b3c.tic", "second.TIC"}));
 }
 
+TEST_F(FindFilesTest, APlainNameFindsOneEntryAndSeesNewFiles) {
+  EXPECT_EQ(Find("FILE.zip"), std::vector<std::string>{"FILE.ZIP"});
+  EXPECT_EQ(Find("LATE.TIC"), std::vector<std::string>{});
+  ASSERT_TRUE(dir_.Touch("late.tic"));
+  EXPECT_EQ(Find("LATE.TIC"), std::vector<std::string>{"late.tic"});
+  ASSERT_EQ(unlink((dir_ / "late.tic").c_str()), 0);
+  ASSERT_TRUE(dir_.Touch("Late.Tic"));
+  EXPECT_EQ(Find("LATE.TIC"), std::vector<std::string>{"Late.Tic"});
+  EXPECT_EQ(Find("sub"), std::vector<std::string>{"Sub"});
+  EXPECT_EQ(Find("."), std::vector<std::string>{});
+  std::vector<DirEntry> entries;
+  EXPECT_FALSE(FindFiles(dir_ / "readme", "x", &entries));
+  EXPECT_FALSE(FindFiles(dir_ / "none", "x", &entries));
+}
+
 TEST(FindFiles, FailsOnAMissingDirectory) {
   TestDir dir;
   std::vector<DirEntry> entries = {DirEntry{}};
