@@ -103,16 +103,17 @@ int MacroEngine::VariableCount() const {
 // line; a value that contains its own name never settles, and the line then stands as the
 // last pass left it.
 std::string MacroEngine::Substitute(std::string line) const {
+  FoldedLine folded(std::move(line));
   const int max_passes = VariableCount() + 1;
   for (int pass = 0; pass < max_passes; ++pass) {
     bool replaced = false;
     for (const auto& entry : table_) {
       if (entry->is_command || entry->macro_class != MacroClass::kVariable) continue;
-      if (ReplaceName(&line, entry->name, entry->value)) replaced = true;
+      if (folded.ReplaceName(entry->name, entry->value)) replaced = true;
     }
     if (!replaced) break;
   }
-  return line;
+  return folded.text();
 }
 
 std::string MacroEngine::ProcessLine(std::string_view text) {
@@ -127,11 +128,10 @@ std::string MacroEngine::ProcessLine(std::string_view text) {
       return {};
     }
   }
-  skip_flag_ = false;
-  line = Substitute(std::move(line));
-  if (conditions_.Active()) return line;
-  skip_flag_ = true;
-  return {};
+  // Substitution has no side effects, so a suppressed line need not be substituted.
+  skip_flag_ = !conditions_.Active();
+  if (skip_flag_) return {};
+  return Substitute(std::move(line));
 }
 
 std::string MacroEngine::ExpandText(std::string_view text) {

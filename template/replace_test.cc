@@ -20,9 +20,9 @@ class ReplaceNameTest : public ::testing::TestWithParam<ReplaceCase> {};
 
 TEST_P(ReplaceNameTest, ReplacesEveryOccurrence) {
   const ReplaceCase& c = GetParam();
-  std::string line = c.line;
-  EXPECT_EQ(ReplaceName(&line, c.name, c.value), c.replaced);
-  EXPECT_EQ(line, c.expected);
+  FoldedLine line(c.line);
+  EXPECT_EQ(line.ReplaceName(c.name, c.value), c.replaced);
+  EXPECT_EQ(line.text(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -36,11 +36,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Cyrillic letters compare in code page 866 upper case (0xA0 is the lower form of 0x80).
         ReplaceCase{"\xA0", "\x80", "b", "b", true}));
 
-TEST(ReplaceNameCutTest, CutsTheLineAt255AndStops) {
-  std::string line = "@x@ @x@";
-  EXPECT_TRUE(ReplaceName(&line, "@X@", std::string(250, 'v')));
-  EXPECT_EQ(line.size(), 255u);
-  EXPECT_EQ(line, std::string(250, 'v') + " " + std::string(4, 'v'));
+TEST(FoldedLineTest, CutsTheLineAt255AndStops) {
+  FoldedLine line("@x@ @x@");
+  EXPECT_TRUE(line.ReplaceName("@X@", std::string(250, 'v')));
+  EXPECT_EQ(line.text(), std::string(250, 'v') + " " + std::string(4, 'v'));
+  EXPECT_FALSE(line.ReplaceName("@X@", "w"));
+}
+
+TEST(FoldedLineTest, LaterNamesFindWhatEarlierValuesInserted) {
+  FoldedLine line("@a@@b@");
+  EXPECT_TRUE(line.ReplaceName("@A@", "@b@x"));
+  EXPECT_TRUE(line.ReplaceName("@B@", "y"));
+  EXPECT_EQ(line.text(), "yxy");
 }
 
 }  // namespace

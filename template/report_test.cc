@@ -104,6 +104,15 @@ TEST_F(ReportTest, OutputGoesToTheMessageBodyWhenThereIsOne) {
   support::DisposeList(message.body, nullptr);
 }
 
+TEST_F(ReportTest, AnOutputFileThatCannotBeOpenedLosesTheLineAndSaysSo) {
+  support::testing::LogCapture log;
+  context.output_file_name = dir / "missing/0.TMP";
+  context.sections.head = {"lost", "@assign@ @x@ 1", "@x@"};
+  RunReport(context, {});
+  EXPECT_EQ(log.lines(), (Lines{"!Unable open file " + context.output_file_name,
+                                "!Unable open file " + context.output_file_name}));
+}
+
 TEST_F(ReportTest, EachItemRemovesItsLongDescriptionAgain) {
   MacroEngine engine(testing::kFixedTime);
   context.engine = &engine;
