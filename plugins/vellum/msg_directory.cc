@@ -18,6 +18,7 @@ namespace {
 
 // How many taken numbers a post steps over when another program writes at the same time.
 constexpr int kPostAttempts = 16;
+constexpr int32_t kFirstPosted = 2;
 
 bool IsAddressKludge(const std::string& line) {
   std::string value;
@@ -74,7 +75,8 @@ class MsgDirectory : public MessageBase {
     }
     std::string bytes = StoredMessageFile(message, location_.kind, StoredDate(platform::Now()));
     std::map<int32_t, std::string> files = List();
-    int32_t number = files.empty() ? 1 : files.rbegin()->first + 1;
+    // 1.msg is the highwater mark of tossers, which never export it: posts start at 2.
+    int32_t number = std::max(kFirstPosted, files.empty() ? 0 : files.rbegin()->first + 1);
     for (int attempt = 0; attempt < kPostAttempts; ++attempt, ++number) {
       std::string path = support::JoinPath(location_.path, std::to_string(number) + ".msg");
       platform::File file;

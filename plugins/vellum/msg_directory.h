@@ -1,8 +1,9 @@
 // msg_directory.h -- a directory of *.MSG stored messages, one file per message.
 //
 // Messages are the files "<number>.msg" (any case when reading; written in lower case,
-// which is what tossers on case-sensitive systems look for). Numbers start at 1; a post
-// takes the highest number plus one.
+// which is what tossers on case-sensitive systems look for). Reading starts at 1.msg; a
+// post takes the highest number plus one, but at least 2: tossers keep their highwater
+// mark in 1.msg and never export it.
 #pragma once
 
 #include <map>

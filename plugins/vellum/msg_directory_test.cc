@@ -29,7 +29,8 @@ int32_t PostNetmail(const std::string& dir, const std::string& subject, const ch
 TEST(MsgDirectoryTest, PostedFileHasHeaderKludgesAndCrLines) {
   TempDir dir;
   ASSERT_EQ(PostNetmail(dir.path(), "Answer"), 0);
-  std::string bytes = TempDir::Read(dir / "1.msg");
+  EXPECT_FALSE(std::filesystem::exists(dir / "1.msg"));  // left to the tosser's highwater mark
+  std::string bytes = TempDir::Read(dir / "2.msg");
   ASSERT_GT(bytes.size(), 190u);
   EXPECT_EQ(bytes.substr(0, 8), std::string("Tessera\0", 8));
   EXPECT_EQ(bytes.substr(36, 6), std::string("Sysop\0", 6));
@@ -52,7 +53,7 @@ TEST(MsgDirectoryTest, ReadGivesHeaderAddressesAttributesAndKludgeLines) {
   ASSERT_EQ(PostNetmail(dir.path(), "Answer"), 0);
   TestHandle read(dir.path(), "NF");
   ASSERT_EQ(vellum_readmessage(read.get()), 0);
-  EXPECT_EQ(read->number, 1);
+  EXPECT_EQ(read->number, 2);
   EXPECT_EQ(TestHandle::Text(read->from_name), "Tessera");
   EXPECT_EQ(TestHandle::Text(read->from_address), "2:5020/1.5");
   EXPECT_EQ(TestHandle::Text(read->to_address), "1:451/30.0");
@@ -72,36 +73,38 @@ TEST(MsgDirectoryTest, NumbersWithGaps) {
   for (int i = 0; i < 3; ++i) ASSERT_EQ(PostNetmail(dir.path(), "m" + std::to_string(i)), 0);
   {
     TestHandle kill(dir.path(), "NF");
-    kill->number = 2;
+    kill->number = 3;
     vellum_killmessage(kill.get());
   }
-  EXPECT_FALSE(std::filesystem::exists(dir / "2.msg"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "3.msg"));
 
   TestHandle scan(dir.path(), "NF");
-  scan->number = 2;
+  scan->number = 1;
+  EXPECT_EQ(vellum_readheader(scan.get()), 4);
+  scan->number = 3;
   EXPECT_EQ(vellum_readheader(scan.get()), 4);
   EXPECT_EQ(scan->from_name, nullptr);
-  scan->number = 3;
+  scan->number = 4;
   EXPECT_EQ(vellum_readheader(scan.get()), 0);
   EXPECT_EQ(TestHandle::Text(scan->subject), "m2");
   EXPECT_EQ(scan->body, nullptr);
-  scan->number = 4;
+  scan->number = 5;
   EXPECT_EQ(vellum_readheader(scan.get()), 5);
 
-  scan->number = 2;  // readmessage moves on to the next message
+  scan->number = 3;  // readmessage moves on to the next message
   EXPECT_EQ(vellum_readmessage(scan.get()), 0);
-  EXPECT_EQ(scan->number, 3);
-  scan->number = 4;
+  EXPECT_EQ(scan->number, 4);
+  scan->number = 5;
   EXPECT_EQ(vellum_readmessage(scan.get()), 5);
 
   ASSERT_EQ(PostNetmail(dir.path(), "m3"), 0);  // the next free number follows the highest
-  EXPECT_TRUE(std::filesystem::exists(dir / "4.msg"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "5.msg"));
 }
 
 TEST(MsgDirectoryTest, ReadsFileNamesOfAnyCaseAndSkipsOtherNames) {
   TempDir dir;
   ASSERT_EQ(PostNetmail(dir.path(), "first"), 0);
-  std::filesystem::rename(dir / "1.msg", dir / "7.MSG");
+  std::filesystem::rename(dir / "2.msg", dir / "7.MSG");
   dir.Write("notes.msg", "x");
   dir.Write("8.txt", "x");
   TestHandle read(dir.path(), "NF");
@@ -131,13 +134,13 @@ TEST(MsgDirectoryTest, KillAndRepostKeepsTheMessageWithRcv) {
   vellum_killmessage(scan.get());
   scan->attributes = scan.Keep(TestHandle::Text(scan->attributes) + " RCV");
   ASSERT_EQ(vellum_postmessage(scan.get()), 0);
-  EXPECT_EQ(scan->number, 1);  // the scan goes on from where it was
+  EXPECT_EQ(scan->number, 2);  // the scan goes on from where it was
   vellum_disposemessage(scan.get());
   EXPECT_EQ(scan->body, nullptr);
   EXPECT_EQ(TestHandle::Text(scan->attributes), "PVT LOC RCV");  // the program's own text
 
   TestHandle reread(dir.path(), "NF");
-  reread->number = 3;
+  reread->number = 4;
   ASSERT_EQ(vellum_readmessage(reread.get()), 0);
   EXPECT_EQ(TestHandle::Text(reread->subject), "request");
   EXPECT_EQ(TestHandle::Text(reread->attributes), "PVT RCV LOC");
@@ -166,7 +169,7 @@ TEST(MsgDirectoryTest, EchomailGetsTearAndOriginButNoIntl) {
   TestHandle post(dir.path(), "EF");
   post.Header("Tessera", "2:5020/1", "All", "", "New files", "PVT LOC").Body({"FILE.ZIP  12k"});
   ASSERT_EQ(vellum_postmessage(post.get()), 0);
-  std::string text = TempDir::Read(dir / "1.msg").substr(190);
+  std::string text = TempDir::Read(dir / "2.msg").substr(190);
   EXPECT_EQ(text.find("INTL"), std::string::npos);
   EXPECT_NE(text.find("\rFILE.ZIP  12k\r--- Tessera\r * Origin: Tessera (2:5020/1)\r"),
             std::string::npos)
@@ -184,7 +187,7 @@ TEST(MsgDirectoryTest, PostNeedsParsedAddresses) {
   EXPECT_EQ(vellum_postmessage(post.get()), 4);
   post.Header("Tessera", "2:5020/1", "Sysop", "nowhere", "s", "PVT LOC");
   EXPECT_EQ(vellum_postmessage(post.get()), 4);
-  EXPECT_FALSE(std::filesystem::exists(dir / "1.msg"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "2.msg"));
 }
 
 TEST(MsgDirectoryTest, ShortFileIsPassedOver) {

@@ -83,7 +83,7 @@ TEST(PluginEntryTest, ReadsReleaseWhatEarlierReadsLeft) {
   // sanitizer build finds any leak or double free here.
   TestHandle scan(dir.path(), "NF");
   ASSERT_EQ(vellum_readmessage(scan.get()), 0);
-  scan->number = 2;
+  scan->number = 3;
   ASSERT_EQ(vellum_readheader(scan.get()), 0);
   ASSERT_EQ(vellum_readmessage(scan.get()), 0);
   char* own = scan.Keep("mine");
@@ -94,7 +94,7 @@ TEST(PluginEntryTest, ReadsReleaseWhatEarlierReadsLeft) {
   EXPECT_EQ(scan->subject, own);
   EXPECT_NE(scan->directory, nullptr);
   vellum_disposemessage(scan.get());  // a second dispose has nothing left to free
-  scan->number = 3;
+  scan->number = 4;
   EXPECT_EQ(vellum_readheader(scan.get()), 5);
 }
 
