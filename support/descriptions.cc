@@ -29,7 +29,9 @@ bool FormatEntry(std::string_view format, int64_t size, std::string_view descrip
     std::size_t end = format.find_first_of("@ ", i + 1);
     if (end == std::string_view::npos) end = format.size();
     std::size_t next = end < format.size() && format[end] == '@' ? end + 1 : end;
-    std::string key = "@" + Upper(format.substr(i + 1, end - i - 1)) + "@";
+    std::string key(1, '@');
+    key += Upper(format.substr(i + 1, end - i - 1));
+    key += '@';
     if (key == "@FILE@" || key == "@F@") {
       result += FieldLeft(file_name, kNameColumns);
     } else if (key == "@DESCRIPTION@" || key == "@D@") {

@@ -61,7 +61,9 @@ class LogCapture {
   LogCapture() {
     CapturedLines().clear();
     SetLogSink([](char mark, std::string_view text) {
-      CapturedLines().push_back(std::string(1, mark) + std::string(text));
+      std::string line(1, mark);
+      line += text;
+      CapturedLines().push_back(line);
     });
   }
   ~LogCapture() { SetLogSink(nullptr); }
