@@ -1,11 +1,35 @@
 // records.cc -- disposal of the configuration records that CORE.DLL owns.
 #include "core/records.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/fileecho_flags.h"
 #include "support/address.h"
 #include "support/list.h"
+
+// The packed layouts plug-ins read, at their 32-bit sizes (pointers of 4 bytes).
+#if UINTPTR_MAX == 0xFFFFFFFFu
+static_assert(sizeof(TsAddress) == 13);
+static_assert(sizeof(TsList) == 12);
+static_assert(sizeof(TsLinkFlags) == 25);
+static_assert(sizeof(TsLink) == 42);
+static_assert(sizeof(TsFileechoFlags) == 14);
+static_assert(sizeof(TsSubscription) == 5);
+static_assert(sizeof(TsFileecho) == 34);
+static_assert(sizeof(TsNewAreaGroup) == 17);
+static_assert(sizeof(TsUplinkOptions) == 35);
+static_assert(sizeof(TsUplink) == 69);
+static_assert(sizeof(TsAnnounce) == 21);
+static_assert(sizeof(TsDescription) == 8);
+static_assert(sizeof(TsForward) == 38);
+static_assert(sizeof(TsHatch) == 20);
+static_assert(sizeof(TsArchiver) == 276);
+static_assert(sizeof(TsConfigLine) == 8);
+static_assert(offsetof(TsSetup, log_chars) == 136);
+static_assert(offsetof(TsSetup, default_node_flags) == 429);
+#endif
 
 namespace tessera::core {
 
