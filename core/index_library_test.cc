@@ -78,8 +78,8 @@ TEST_F(IndexLibraryTest, FirstRunWritesTheFilesAndTheSecondReadsThemAndWritesNot
   EXPECT_STREQ(FirstLink(host)->password, "TOOLONGP");
   EXPECT_STREQ(FirstLink(host)->name, "A sysop whose name is much longer th");
   EXPECT_STREQ(FirstLink(host)->groups, "AB");
-  EXPECT_EQ(FirstLink(host)->route_flavour, 'C');
-  EXPECT_EQ(FirstLink(host)->flags.level, 1);
+  EXPECT_EQ(+FirstLink(host)->route_flavour, 'C');
+  EXPECT_EQ(+FirstLink(host)->flags.level, 1);
   ASSERT_EQ(support::ListCount(setup.links), 2);
   // The fileecho had no group: it comes back with the default group.
   ASSERT_EQ(support::ListCount(setup.fileechos), 1);
@@ -88,15 +88,15 @@ TEST_F(IndexLibraryTest, FirstRunWritesTheFilesAndTheSecondReadsThemAndWritesNot
   EXPECT_STREQ(fileecho->group, "X");
   EXPECT_STREQ(fileecho->description, "Daily nodelist");
   ASSERT_EQ(support::ListCount(fileecho->subscriptions), 2);
-  EXPECT_EQ(Item<TsSubscription>(fileecho->subscriptions, 1)->address->flag, 0);
+  EXPECT_EQ(+Item<TsSubscription>(fileecho->subscriptions, 1)->address->flag, 0);
   // The group without flags: its first link takes the hatch place.
   ASSERT_EQ(support::ListCount(setup.new_area_groups), 1);
   const auto* group = Item<TsNewAreaGroup>(setup.new_area_groups, 0);
-  ASSERT_NE(group->flags, nullptr);
-  EXPECT_EQ(group->flags->hatch_address->node, 2);
+  ASSERT_NE(+group->flags, nullptr);
+  EXPECT_EQ(+group->flags->hatch_address->node, 2);
   EXPECT_EQ(support::ListCount(group->links), 1);
   ASSERT_EQ(support::ListCount(setup.announces), 1);
-  EXPECT_EQ(Item<TsAnnounce>(setup.announces, 0)->destination->node, 7);
+  EXPECT_EQ(+Item<TsAnnounce>(setup.announces, 0)->destination->node, 7);
   bool cut_description = false;
   for (int32_t i = 0; i < support::ListCount(setup.descriptions); ++i) {
     cut_description |= Or(Item<TsDescription>(setup.descriptions, i)->name) == std::string(45, 'D');

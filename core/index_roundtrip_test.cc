@@ -67,15 +67,15 @@ TEST_F(IndexRoundTripTest, AnnounceLinesRebuildTheDefinitions) {
 
   std::unique_ptr<TsAnnounce, void (*)(void*)> echo(ParseAnnounceLine(texts[0]), DisposeAnnounce);
   ASSERT_NE(echo, nullptr);
-  EXPECT_EQ(echo->base_format, 2);
+  EXPECT_EQ(+echo->base_format, 2);
   EXPECT_STREQ(echo->base_path, "/MSG/FILES");
   EXPECT_STREQ(echo->groups, "*");
-  EXPECT_EQ(echo->destination, nullptr);
+  EXPECT_EQ(+echo->destination, nullptr);
   std::unique_ptr<TsAnnounce, void (*)(void*)> net(ParseAnnounceLine(texts[1]), DisposeAnnounce);
   ASSERT_NE(net, nullptr);
-  ASSERT_NE(net->destination, nullptr);
-  EXPECT_EQ(net->destination->node, 7);
-  EXPECT_EQ(net->from->point, 2);
+  ASSERT_NE(+net->destination, nullptr);
+  EXPECT_EQ(+net->destination->node, 7);
+  EXPECT_EQ(+net->from->point, 2);
 }
 
 TEST_F(IndexRoundTripTest, NodeLinesRebuildTheLinksWithPasswordAndNameCut) {
@@ -103,14 +103,14 @@ TEST_F(IndexRoundTripTest, NodeLinesRebuildTheLinksWithPasswordAndNameCut) {
   EXPECT_STREQ(back->name, long_name.substr(0, 36).c_str());
   EXPECT_STREQ(back->password, "TOOLONGP");
   EXPECT_STREQ(back->groups, "ABC");
-  EXPECT_EQ(back->route_flavour, 'C');
+  EXPECT_EQ(+back->route_flavour, 'C');
   EXPECT_EQ(RenderLinkFlags(back->flags), RenderLinkFlags(full->flags));
-  EXPECT_EQ(back->address->point, 3);
+  EXPECT_EQ(+back->address->point, 3);
   std::unique_ptr<TsLink, void (*)(void*)> plain(ParseNodeLine(texts[1], BuiltInLinkFlags()), DisposeLink);
   ASSERT_NE(plain, nullptr);
-  EXPECT_EQ(plain->password, nullptr);
-  EXPECT_EQ(plain->groups, nullptr);
-  EXPECT_EQ(plain->route_flavour, 0);
+  EXPECT_EQ(+plain->password, nullptr);
+  EXPECT_EQ(+plain->groups, nullptr);
+  EXPECT_EQ(+plain->route_flavour, 0);
   EXPECT_STREQ(plain->name, "SysOp");
 }
 
@@ -140,7 +140,7 @@ TEST_F(IndexRoundTripTest, NewAreaLinesRebuildTheGroups) {
   std::unique_ptr<TsNewAreaGroup, void (*)(void*)> first(
       ParseNewAreaGroupLine(texts[0], setup_->fileecho_dir, main_address), DisposeNewAreaGroup);
   ASSERT_NE(first, nullptr);
-  ASSERT_NE(first->flags, nullptr);
+  ASSERT_NE(+first->flags, nullptr);
   EXPECT_EQ(RenderFileechoFlags(*first->flags), RenderFileechoFlags(*flagged->flags));
   EXPECT_EQ(support::ListCount(first->links), 2);
   // Without flags the first link takes the hatch position when the line is read again.
@@ -148,8 +148,8 @@ TEST_F(IndexRoundTripTest, NewAreaLinesRebuildTheGroups) {
       ParseNewAreaGroupLine(texts[1], setup_->fileecho_dir, main_address), DisposeNewAreaGroup);
   ASSERT_NE(second, nullptr);
   EXPECT_STREQ(second->base_path, "/NEW/B");
-  ASSERT_NE(second->flags, nullptr);
-  EXPECT_EQ(second->flags->hatch_address->node, 70);
+  ASSERT_NE(+second->flags, nullptr);
+  EXPECT_EQ(+second->flags->hatch_address->node, 70);
   EXPECT_EQ(support::ListCount(second->links), 1);
 }
 

@@ -35,9 +35,9 @@ TEST_F(IndexSetupTest, LoadsTheBlockThatWasWritten) {
   WriteSetup();
   std::memset(compiled_.get(), 0xFF, sizeof(CompiledSetup));
   ASSERT_TRUE(LoadCompiledSetup(home_.path(), compiled_.get()));
-  EXPECT_EQ(compiled_->version, kIndexVersion);
-  EXPECT_EQ(compiled_->addresses[0].net, 5020);
-  EXPECT_EQ(compiled_->addresses[1].zone, 0);
+  EXPECT_EQ(+compiled_->version, kIndexVersion);
+  EXPECT_EQ(+compiled_->addresses[0].net, 5020);
+  EXPECT_EQ(+compiled_->addresses[1].zone, 0);
   EXPECT_EQ(PascalText(compiled_->directories[8]), "/LOG");
   EXPECT_TRUE(ServiceRecorder::Texts(TS_SERVICE_WRITE).empty());
 }
@@ -45,7 +45,7 @@ TEST_F(IndexSetupTest, LoadsTheBlockThatWasWritten) {
 TEST_F(IndexSetupTest, MissingOrShortFileIsNotLoadedAndLeavesTheBlockClear) {
   std::memset(compiled_.get(), 0xFF, sizeof(CompiledSetup));
   EXPECT_FALSE(LoadCompiledSetup(home_.path(), compiled_.get()));
-  EXPECT_EQ(compiled_->version, 0);
+  EXPECT_EQ(+compiled_->version, 0);
   home_.Write("SETUP.CIX", std::string(16538, '\0'));
   EXPECT_FALSE(LoadCompiledSetup(home_.path(), compiled_.get()));
   EXPECT_TRUE(ServiceRecorder::Texts(TS_SERVICE_WRITE).empty());
