@@ -71,10 +71,12 @@ std::vector<std::string> KludgesForPost(MessageKind kind, const TsStoredAddress&
 }
 
 std::string NewMsgid(const TsStoredAddress& from) {
-  // Seconds since 1970 keep serials distinct across runs; the counter keeps them distinct
-  // within one second of one run.
+  // The clock in sixteenths of a second keeps serials of runs apart (it wraps after eight
+  // and a half years, beyond the three that ids must stay unique); counting on from the
+  // last serial keeps those of one run apart.
   static uint32_t last = 0;
-  uint32_t now = static_cast<uint32_t>(platform::SecondsSince1970());
+  uint32_t now = static_cast<uint32_t>(platform::SecondsSince1970() * 16 +
+                                       platform::Now().hundredths * 16 / 100);
   last = now > last ? now : last + 1;
   return FtnAddressText(from, Domain::kAdd) + " " + support::Hex8(last);
 }

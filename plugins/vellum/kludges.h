@@ -27,7 +27,8 @@ std::vector<std::string> KludgesForPost(MessageKind kind, const TsStoredAddress&
                                         const TsStoredAddress& to, Msgid msgid);
 
 // The value of a MSGID for a message from `from`: its address and an eight-digit
-// hexadecimal serial, distinct for every call of the process and growing with the clock.
+// hexadecimal serial, distinct for every call of the process and growing with the clock
+// (sixteenths of a second), so that later runs do not repeat it.
 std::string NewMsgid(const TsStoredAddress& from);
 
 // The text after "<keyword>" and one ":" or blank when `line` is the kludge `keyword`

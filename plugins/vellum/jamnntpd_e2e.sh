@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# jamnntpd_e2e.sh -- a JAM echomail base written through VELLUM.DLL is read back article by
+# article through the real jamnntpd by a small NNTP client. jamnntpd listens on every
+# address and cannot be bound to loopback, so it and the client run in a private network
+# namespace, and jamnntpd is stopped by its PID.
+# Usage: jamnntpd_e2e.sh <vellum_host>; the host loads $TESSERA_BIN_DIR/plugins/VELLUM.DLL.
+set -uo pipefail
+host=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/e2e_lib.sh"
+jamnntpd=$(require jamnntpd "jamnntpd:i386") || exit $?
+command -v unshare >/dev/null || fail "unshare (util-linux) is missing"
+command -v ip >/dev/null || fail "ip (iproute2) is missing"
+
+# Three articles, the second one killed again: the base keeps numbers 1 to 3 with a gap.
+base="$work/jam/test.echo"
+printf 'First article\nwith two lines\n\n\x01CHRS: CP866 2\nCyrillic \xa0\xa1\xa2\n' >"$work/one.txt"
+printf 'Second\n' >"$work/two.txt"
+printf 'Third one\n--- other tear line\n * Origin: Elsewhere (2:5020/1)\n' >"$work/three.txt"
+for n in one two three; do
+  run_host "$work/post-$n.txt" post "$base" EJ Tessera 2:5020/1 All "" "Subject $n" "PVT LOC" "$work/$n.txt"
+  expect_line "$work/post-$n.txt" "posted 0"
+done
+run_host "$work/kill.txt" kill "$base" EJ 2
+
+mkdir -p "$work/nntp"
+echo "TEST.ECHO A 2:5020/1 $base" >"$work/nntp/groups"
+echo "127.0.0.1 * *" >"$work/nntp/allow"
+: >"$work/nntp/users"
+printf 'read * unknown-8bit\npost * ""\n' >"$work/nntp/xlat"
+
+# Inside the namespace: loopback up, jamnntpd started, the client run, jamnntpd stopped
+# by its PID (5 s to go, then SIGKILL).
+cat >"$work/nntp/run.sh" <<RUN
+set -u
+ip link set lo up || exit 3
+"$jamnntpd" -port 5000 -groups "$work/nntp/groups" -allow "$work/nntp/allow" \\
+  -users "$work/nntp/users" -xlat "$work/nntp/xlat" -logfile "$work/nntp/jamnntpd.log" \\
+  -noecholog -def_flowed off >"$work/nntp/server.txt" 2>&1 &
+server=\$!
+timeout 30 python3 "$here/nntp_client.py" 127.0.0.1 5000 TEST.ECHO >"$work/articles.txt" 2>&1
+status=\$?
+kill \$server 2>/dev/null
+for _ in \$(seq 50); do kill -0 \$server 2>/dev/null || break; sleep 0.1; done
+kill -9 \$server 2>/dev/null
+wait \$server 2>/dev/null
+exit \$status
+RUN
+namespace=(unshare -n)
+[ "$(id -u)" = 0 ] || namespace=(unshare -rn)
+timeout 60 "${namespace[@]}" bash "$work/nntp/run.sh" ||
+  fail "the NNTP session failed: $(cat "$work/articles.txt" "$work/nntp/server.txt" 2>/dev/null)"
+
+articles="$work/articles.txt"
+expect_line "$articles" "group 3 1 3"
+expect_line "$articles" "article 1 220"
+expect_line "$articles" "article 3 220"
+grep -qx 'article 2 220' "$articles" && fail "the killed article 2 is still served"
+grep -q '^article 2 ' "$articles" || fail "article 2 was not asked for"
+sed -n '/^article 1 /,/^article 2 /p' "$articles" >"$work/one-read.txt"
+sed -n '/^article 3 /,$p' "$articles" >"$work/three-read.txt"
+expect_line "$work/one-read.txt" "  Subject: Subject one"
+expect_line "$work/one-read.txt" "  X-JAM-From: Tessera <2:5020/1>"
+expect_line "$work/one-read.txt" "  X-JAM-To: All"
+grep -q '^  X-JAM-MSGID: 2:5020/1 ' "$work/one-read.txt" || fail "article 1 has no MSGID"
+grep -q '^  X-JAM-Attributes: .*Local' "$work/one-read.txt" || fail "article 1 is not local"
+for text in "First article" "with two lines" "" "Cyrillic "$'\xa0\xa1\xa2' "--- Tessera" \
+            " * Origin: Tessera (2:5020/1)"; do
+  grep -qxF -- "  $text" "$work/one-read.txt" || fail "article 1 lacks the line \"$text\": $(cat "$work/one-read.txt")"
+done
+expect_line "$work/three-read.txt" "  Subject: Subject three"
+expect_line "$work/three-read.txt" "  Third one"
+expect_line "$work/three-read.txt" "  --- other tear line"
+expect_line "$work/three-read.txt" "   * Origin: Elsewhere (2:5020/1)"
+grep -qF -- "--- Tessera" "$work/three-read.txt" && fail "article 3 got a second tear line"
+echo "PASS: jamnntpd read every article"
