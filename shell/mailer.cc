@@ -64,15 +64,27 @@ class MailerRequestBuilder {
  public:
   explicit MailerRequestBuilder(const TsSetup& setup) : setup_(setup) {}
 
-  MailerRequestBuilder& Home() { return Set(&r().home, setup_.home); }
-  MailerRequestBuilder& Outbound() { return Set(&r().outbound, setup_.outbound); }
-  MailerRequestBuilder& Outbound(std::string_view directory) {
-    return Set(&r().outbound, std::string(directory).c_str());
+  // The record is packed: its fields are assigned directly, never through pointers.
+  MailerRequestBuilder& Home() {
+    r().home = support::CopyText(setup_.home);
+    return *this;
   }
-  MailerRequestBuilder& Outtics(const char* directory) { return Set(&r().outtics, directory); }
+  MailerRequestBuilder& Outbound() {
+    r().outbound = support::CopyText(setup_.outbound);
+    return *this;
+  }
+  MailerRequestBuilder& Outbound(std::string_view directory) {
+    r().outbound = support::CopyText(directory.data(), static_cast<int64_t>(directory.size()));
+    return *this;
+  }
+  MailerRequestBuilder& Outtics(const char* directory) {
+    r().outtics = support::CopyText(directory);
+    return *this;
+  }
   MailerRequestBuilder& Netmail() {
-    Set(&r().netmail, setup_.netmail);
-    return Set(&r().netmail_reply, setup_.netmail_reply);
+    r().netmail = support::CopyText(setup_.netmail);
+    r().netmail_reply = support::CopyText(setup_.netmail_reply);
+    return *this;
   }
   MailerRequestBuilder& From(const TsAddress& from) {
     r().from = support::CopyAddress(from);
@@ -80,7 +92,9 @@ class MailerRequestBuilder {
   }
   MailerRequestBuilder& ZoneAndTemp() {
     r().main_zone = static_cast<uint16_t>(setup_.main_zone);
-    return Set(&r().temp, TempDirectory(setup_).c_str());
+    const std::string temp = TempDirectory(setup_);
+    r().temp = support::CopyText(temp.c_str());
+    return *this;
   }
   MailerRequestBuilder& Link(const TsLinkCopy& link) {
     r().link = link;
@@ -95,17 +109,13 @@ class MailerRequestBuilder {
   }
   MailerRequestBuilder& File(char action, std::string_view path) {
     r().action = action;
-    return Set(&r().file, std::string(path).c_str());
+    r().file = support::CopyText(path.data(), static_cast<int64_t>(path.size()));
+    return *this;
   }
   MailerRequest Build() { return std::move(request_); }
 
  private:
   TsMailerRequest& r() { return request_.request_; }
-  MailerRequestBuilder& Set(char** field, const char* text) {
-    std::free(*field);
-    *field = support::CopyText(text);
-    return *this;
-  }
 
   const TsSetup& setup_;
   MailerRequest request_;

@@ -9,6 +9,8 @@
 namespace tessera::shell {
 namespace {
 
+// Fields of the packed request are compared as values (unary +): a reference to one
+// could be misaligned.
 class MailerRequestTest : public testing::Test {
  protected:
   MailerRequestTest() {
@@ -46,40 +48,40 @@ TEST_F(MailerRequestTest, TossQueueCallFillsEveryField) {
   EXPECT_EQ(Text(r.outtics), "/node/outtics");
   EXPECT_EQ(Text(r.netmail), "/node/net");
   EXPECT_EQ(Text(r.netmail_reply), "/node/reply");
-  ASSERT_NE(r.from, nullptr);
-  EXPECT_NE(r.from, &from_);
-  EXPECT_EQ(r.from->node, 1);
-  EXPECT_EQ(r.main_zone, 2);
+  ASSERT_NE(+r.from, nullptr);
+  EXPECT_NE(+r.from, &from_);
+  EXPECT_EQ(+r.from->node, 1);
+  EXPECT_EQ(+r.main_zone, 2);
   EXPECT_EQ(Text(r.temp), "/node/tmp");
   EXPECT_EQ(std::memcmp(&r.link, &link_, sizeof link_), 0);
   EXPECT_EQ(r.action, 'N');
   EXPECT_EQ(Text(r.file), "/files/A.ZIP");
-  EXPECT_EQ(r.reserved, nullptr);
+  EXPECT_EQ(+r.reserved, nullptr);
 }
 
 TEST_F(MailerRequestTest, TossDirectoryCallLeavesHomeActionAndFile) {
   MailerRequest request = TossDirectoryRequest(setup_, from_, link_);
   const TsMailerRequest& r = request.record();
-  EXPECT_EQ(r.home, nullptr);
+  EXPECT_EQ(+r.home, nullptr);
   EXPECT_EQ(r.action, 0);
-  EXPECT_EQ(r.file, nullptr);
+  EXPECT_EQ(+r.file, nullptr);
   EXPECT_EQ(Text(r.outtics), "/node/outtics");
-  EXPECT_NE(r.from, nullptr);
+  EXPECT_NE(+r.from, nullptr);
   EXPECT_EQ(std::memcmp(&r.link, &link_, sizeof link_), 0);
 }
 
 TEST_F(MailerRequestTest, TicWriterCallPutsOutboundInPlaceOfOuttics) {
   MailerRequest request = TicWriterDirectoryRequest(setup_, from_, TsShortAddress{2, 5020, 77, 3});
   const TsMailerRequest& r = request.record();
-  EXPECT_EQ(r.home, nullptr);
+  EXPECT_EQ(+r.home, nullptr);
   EXPECT_EQ(Text(r.outbound), "/node/out");
   EXPECT_EQ(Text(r.outtics), "/node/out");
   EXPECT_EQ(Text(r.netmail_reply), "/node/reply");
-  EXPECT_NE(r.from, nullptr);
+  EXPECT_NE(+r.from, nullptr);
   EXPECT_EQ(Text(r.temp), "/node/tmp");
-  EXPECT_EQ(r.link.point, 3);
+  EXPECT_EQ(+r.link.point, 3);
   EXPECT_EQ(r.link.name[0], 0);
-  EXPECT_EQ(r.file, nullptr);
+  EXPECT_EQ(+r.file, nullptr);
 }
 
 TEST_F(MailerRequestTest, PurgeDirectoryCallHasOutboundAndTheOwnAddressAtPointZero) {
@@ -87,14 +89,14 @@ TEST_F(MailerRequestTest, PurgeDirectoryCallHasOutboundAndTheOwnAddressAtPointZe
   MailerRequest request = PurgeDirectoryRequest(setup_, own);
   const TsMailerRequest& r = request.record();
   EXPECT_EQ(Text(r.outbound), "/node/out");
-  EXPECT_EQ(r.link.zone, 1);
-  EXPECT_EQ(r.link.net, 100);
-  EXPECT_EQ(r.link.node, 5);
-  EXPECT_EQ(r.link.point, 0);
-  EXPECT_EQ(r.home, nullptr);
-  EXPECT_EQ(r.netmail, nullptr);
-  EXPECT_EQ(r.temp, nullptr);
-  EXPECT_EQ(r.main_zone, 0);
+  EXPECT_EQ(+r.link.zone, 1);
+  EXPECT_EQ(+r.link.net, 100);
+  EXPECT_EQ(+r.link.node, 5);
+  EXPECT_EQ(+r.link.point, 0);
+  EXPECT_EQ(+r.home, nullptr);
+  EXPECT_EQ(+r.netmail, nullptr);
+  EXPECT_EQ(+r.temp, nullptr);
+  EXPECT_EQ(+r.main_zone, 0);
 }
 
 TEST_F(MailerRequestTest, PurgeCallSearchesTheGivenDirectoryForTheUpperCasedPath) {
@@ -102,13 +104,13 @@ TEST_F(MailerRequestTest, PurgeCallSearchesTheGivenDirectoryForTheUpperCasedPath
   const TsMailerRequest& r = request.record();
   EXPECT_EQ(Text(r.home), "/node");
   EXPECT_EQ(Text(r.outbound), "/out/zone1");
-  EXPECT_EQ(r.outtics, nullptr);
+  EXPECT_EQ(+r.outtics, nullptr);
   EXPECT_EQ(Text(r.netmail), "/node/net");
   EXPECT_EQ(Text(r.netmail_reply), "/node/reply");
-  EXPECT_EQ(r.from, nullptr);
-  EXPECT_EQ(r.main_zone, 2);
+  EXPECT_EQ(+r.from, nullptr);
+  EXPECT_EQ(+r.main_zone, 2);
   EXPECT_EQ(Text(r.temp), "/node/tmp");
-  EXPECT_EQ(r.link.zone, 0);
+  EXPECT_EQ(+r.link.zone, 0);
   EXPECT_EQ(Text(r.file), "/FILES/PASS/A.ZIP");
 }
 
