@@ -64,7 +64,7 @@ class TextFile {
 // Opens `file` in `mode`. With kYes, a failed read or append open creates an empty file
 // and opens it again in the same mode. An empty `name` keeps the name bound to `file`.
 // If `file` is still open, nothing is opened, "File <name> already open for ..." is
-// logged and false returned.
+// logged with the name of the file still open, and false returned.
 bool OpenText(CreateIfMissing create, TextMode mode, std::string_view name, TextFile* file);
 // Closes `file`, deleting it with DeleteAfter::kYes. Logs "File already closed, send
 // message to author!!" for a closed file, "Error with TFClose: <n>" on a platform failure.
@@ -118,7 +118,8 @@ class RecordFile {
 // read-only open creates the file and opens it again read only. Misuse as OpenText.
 bool OpenRecords(CreateIfMissing create, int64_t record_size, RecordMode mode,
                  std::string_view name, RecordFile* file);
-// As CloseText, with "Error with FClose: <n>" on a platform failure.
+// As CloseText, with "Error with FClose: <n>" on a platform failure. Either close leaves
+// the variable closed and counted down even when the platform reported a failure.
 bool CloseRecords(DeleteAfter remove, RecordFile* file);
 
 // True when `name` existed and was deleted.
