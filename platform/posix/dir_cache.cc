@@ -81,8 +81,7 @@ void Enter(std::string* dir, std::string_view component) {
   if (component == ".") return;
   if (component == "..") {
     size_t slash = dir->rfind('/');
-    dir->resize(slash == std::string::npos || slash == 0 ? 1 : slash);
-    if (slash == std::string::npos) (*dir)[0] = '/';
+    if (slash != std::string::npos) dir->resize(slash == 0 ? 1 : slash);
     return;
   }
   if (dir->empty() || dir->back() != '/') *dir += '/';
@@ -201,6 +200,23 @@ std::string ResolveNative(std::string_view path) {
   return out;
 }
 
+std::string_view FinalComponent(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  size_t slash = path.rfind('/');
+  return slash == std::string_view::npos || path.size() == 1 ? path : path.substr(slash + 1);
+}
+
+bool ResolveAgain(std::string_view path, std::string* real) {
+  std::string_view real_name = FinalComponent(*real);
+  if (FinalComponent(path) == real_name) return false;
+  std::string_view parent(real->data(), static_cast<size_t>(real_name.data() - real->data()));
+  Cache().erase(AbsoluteKey(parent));
+  std::string again = ResolveNative(path);
+  if (again == *real) return false;
+  *real = std::move(again);
+  return true;
+}
+
 bool ListDirectory(const std::string& real_dir, std::vector<std::string>* names) {
   std::string key = AbsoluteKey(real_dir);
   Listing listing;
@@ -210,12 +226,9 @@ bool ListDirectory(const std::string& real_dir, std::vector<std::string>* names)
 }
 
 EntryChange::EntryChange(std::string_view real_path) {
-  while (real_path.size() > 1 && real_path.back() == '/') real_path.remove_suffix(1);
-  size_t slash = real_path.rfind('/');
-  std::string_view name = slash == std::string_view::npos ? real_path : real_path.substr(slash + 1);
-  if (name.empty() || name == "." || name == "..") return;
-  std::string_view parent = slash == std::string_view::npos ? "" : real_path.substr(0, slash + 1);
-  dir_key_ = AbsoluteKey(parent);
+  std::string_view name = FinalComponent(real_path);
+  if (name.empty() || name == "." || name == ".." || name == "/") return;
+  dir_key_ = AbsoluteKey(real_path.substr(0, static_cast<size_t>(name.data() - real_path.data())));
   name_ = name;
   auto& cache = Cache();
   auto it = cache.find(dir_key_);

@@ -16,6 +16,15 @@ namespace tessera::platform::posix {
 // Resolve() of fs.h for a path that already has native separators.
 std::string ResolveNative(std::string_view path);
 
+// For a call that failed with ENOENT on `*real`, resolved from `path` (native separators):
+// if the cache gave the final component another spelling than the caller's, that entry
+// may have gone behind the layer's back, so its directory is read again and `*real`
+// resolved afresh. True when that gives another path, worth one more try.
+bool ResolveAgain(std::string_view path, std::string* real);
+
+// The last component of a path, trailing separators ignored ("/" stays "/").
+std::string_view FinalComponent(std::string_view path);
+
 // Reads the directory `real_dir` afresh and refreshes the cache from it. Stores its names
 // in directory order, without "." and "..". False when it cannot be read.
 bool ListDirectory(const std::string& real_dir, std::vector<std::string>* names);

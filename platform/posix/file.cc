@@ -23,6 +23,14 @@ int OpenFlags(OpenMode mode) {
   return O_RDONLY;
 }
 
+int OpenOnce(const std::string& real, int flags) {
+  int fd;
+  do {
+    fd = open(real.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 // For the calls that answer a number: -1, with the reason kept.
 int64_t Failed(int error) {
   posix::Fail(error);
@@ -46,15 +54,19 @@ File& File::operator=(File&& other) noexcept {
 
 bool File::Open(std::string_view path, OpenMode mode) {
   Close();
-  std::string real = Resolve(path);
+  std::string native = NativeSeparators(path);
+  std::string real = posix::ResolveNative(native);
   int flags = OpenFlags(mode) | O_CLOEXEC;
-  posix::EntryChange change(real);
   int fd;
-  do {
-    fd = open(real.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  if (flags & O_CREAT) {
+    posix::EntryChange change(real);
+    fd = OpenOnce(real, flags);
+    if (fd >= 0) change.Added();
+  } else {
+    fd = OpenOnce(real, flags);
+    if (fd < 0 && errno == ENOENT && posix::ResolveAgain(native, &real)) fd = OpenOnce(real, flags);
+  }
   if (fd < 0) return posix::Fail();
-  if (flags & O_CREAT) change.Added();
   handle_ = fd;
   return true;
 }

@@ -4,6 +4,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <optional>
+
 #include "platform/fs.h"
 #include "platform/posix/dir_cache.h"
 #include "platform/posix/last_error.h"
@@ -31,13 +34,18 @@ enum class Change { kMakesDirectory, kRemoves };
 // directory cache true.
 template <typename Call>
 bool ChangeEntry(std::string_view path, Change change, Call call) {
-  std::string real = Resolve(path);
-  posix::EntryChange entry(real);
-  if (call(real.c_str()) != 0) return posix::Fail();
+  std::string native = NativeSeparators(path);
+  std::string real = posix::ResolveNative(native);
+  std::optional<posix::EntryChange> entry(std::in_place, real);
+  if (call(real.c_str()) != 0) {
+    if (errno != ENOENT || !posix::ResolveAgain(native, &real)) return posix::Fail();
+    entry.emplace(real);
+    if (call(real.c_str()) != 0) return posix::Fail();
+  }
   if (change == Change::kMakesDirectory) {
-    entry.DirectoryMade();
+    entry->DirectoryMade();
   } else {
-    entry.Removed();
+    entry->Removed();
   }
   return true;
 }

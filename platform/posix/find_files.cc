@@ -20,12 +20,6 @@ bool StatReal(const std::string& real, std::string_view name, DirEntry* out) {
   return true;
 }
 
-std::string_view LastComponent(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // A mask without wildcards names one entry, which the cache finds without reading the
 // whole directory (callers test for single files this way in directories of 100,000).
 bool IsPlainName(std::string_view mask) {
@@ -42,7 +36,7 @@ bool IsDirectory(const std::string& path) {
 // because the cache named a spelling that is gone.
 bool FindOne(const std::string& prefix, std::string_view mask, std::vector<DirEntry>* out) {
   std::string real = Resolve(prefix + std::string(mask));
-  std::string_view name = LastComponent(real);
+  std::string_view name = posix::FinalComponent(real);
   DirEntry entry;
   if (StatReal(real, name, &entry)) {
     out->push_back(std::move(entry));
@@ -74,9 +68,12 @@ bool FindFiles(std::string_view dir, std::string_view mask, std::vector<DirEntry
 }
 
 bool Stat(std::string_view path, DirEntry* out) {
-  std::string real = Resolve(path);
+  std::string native = NativeSeparators(path);
+  std::string real = posix::ResolveNative(native);
   if (real.empty()) return posix::Fail(ENOENT);
-  return StatReal(real, LastComponent(real), out);
+  if (StatReal(real, posix::FinalComponent(real), out)) return true;
+  return LastError() == ENOENT && posix::ResolveAgain(native, &real) &&
+         StatReal(real, posix::FinalComponent(real), out);
 }
 
 bool FileExists(std::string_view path) {

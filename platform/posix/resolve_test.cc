@@ -143,6 +143,25 @@ TEST(DirectoryCache, FindsAFileAddedBehindItsBack) {
   EXPECT_TRUE(FileExists(dir / "Late.Tic"));
 }
 
+TEST(DirectoryCache, RecoversWhenTheSpellingItKnewWasReplacedBehindItsBack) {
+  TestDir dir;
+  ASSERT_TRUE(dir.Touch("file.zip", "old"));
+  ASSERT_EQ(Resolve(dir / "FILE.ZIP"), dir / "file.zip");
+  ASSERT_EQ(unlink((dir / "file.zip").c_str()), 0);
+  ASSERT_TRUE(dir.Touch("File.Zip", "new"));
+  DirEntry entry;
+  ASSERT_TRUE(Stat(dir / "FILE.ZIP", &entry));
+  EXPECT_EQ(entry.name, "File.Zip");
+  std::string contents;
+  ASSERT_TRUE(ReadWholeFile(dir / "FILE.ZIP", &contents));
+  EXPECT_EQ(contents, "new");
+  ASSERT_TRUE(dir.Touch("Other.Zip"));
+  ASSERT_EQ(Resolve(dir / "OTHER.ZIP"), dir / "Other.Zip");
+  ASSERT_EQ(rename((dir / "Other.Zip").c_str(), (dir / "OTHER.zip").c_str()), 0);
+  ASSERT_TRUE(RemoveFile(dir / "other.zip"));
+  EXPECT_FALSE(dir.Exists("OTHER.zip"));
+}
+
 TEST(DirectoryCache, FindsAFileAddedBehindItsBackInABusyDirectory) {
   TestDir dir;
   ASSERT_EQ(Resolve(dir / "LATE.TIC"), dir / "LATE.TIC");
