@@ -79,7 +79,7 @@ TEST(JamBaseTest, ReadGivesTheMessageBack) {
   ASSERT_EQ(Post(base, "NJ", "first"), 0);
   TestHandle read(base, "NJ");
   ASSERT_EQ(vellum_readmessage(read.get()), 0);
-  EXPECT_EQ(read->number, 1);
+  EXPECT_EQ(testing::Value(read->number), 1);
   EXPECT_EQ(TestHandle::Text(read->from_name), "Tessera");
   EXPECT_EQ(TestHandle::Text(read->from_address), "2:5020/1.0");
   EXPECT_EQ(TestHandle::Text(read->to_address), "2:5020/2.7");
@@ -120,7 +120,7 @@ TEST(JamBaseTest, KillLeavesAGapAndRepostTakesTheNextNumber) {
   EXPECT_EQ(vellum_readheader(check.get()), 5);
   check->number = 2;
   ASSERT_EQ(vellum_readmessage(check.get()), 0);
-  EXPECT_EQ(check->number, 3);
+  EXPECT_EQ(testing::Value(check->number), 3);
 
   JamBaseHeader fixed;
   ASSERT_TRUE(DecodeJamBaseHeader(TempDir::Read(base + ".jhr"), &fixed));

@@ -53,7 +53,7 @@ TEST(MsgDirectoryTest, ReadGivesHeaderAddressesAttributesAndKludgeLines) {
   ASSERT_EQ(PostNetmail(dir.path(), "Answer"), 0);
   TestHandle read(dir.path(), "NF");
   ASSERT_EQ(vellum_readmessage(read.get()), 0);
-  EXPECT_EQ(read->number, 2);
+  EXPECT_EQ(testing::Value(read->number), 2);
   EXPECT_EQ(TestHandle::Text(read->from_name), "Tessera");
   EXPECT_EQ(TestHandle::Text(read->from_address), "2:5020/1.5");
   EXPECT_EQ(TestHandle::Text(read->to_address), "1:451/30.0");
@@ -83,17 +83,17 @@ TEST(MsgDirectoryTest, NumbersWithGaps) {
   EXPECT_EQ(vellum_readheader(scan.get()), 4);
   scan->number = 3;
   EXPECT_EQ(vellum_readheader(scan.get()), 4);
-  EXPECT_EQ(scan->from_name, nullptr);
+  EXPECT_EQ(testing::Value(scan->from_name), nullptr);
   scan->number = 4;
   EXPECT_EQ(vellum_readheader(scan.get()), 0);
   EXPECT_EQ(TestHandle::Text(scan->subject), "m2");
-  EXPECT_EQ(scan->body, nullptr);
+  EXPECT_EQ(testing::Value(scan->body), nullptr);
   scan->number = 5;
   EXPECT_EQ(vellum_readheader(scan.get()), 5);
 
   scan->number = 3;  // readmessage moves on to the next message
   EXPECT_EQ(vellum_readmessage(scan.get()), 0);
-  EXPECT_EQ(scan->number, 4);
+  EXPECT_EQ(testing::Value(scan->number), 4);
   scan->number = 5;
   EXPECT_EQ(vellum_readmessage(scan.get()), 5);
 
@@ -109,7 +109,7 @@ TEST(MsgDirectoryTest, ReadsFileNamesOfAnyCaseAndSkipsOtherNames) {
   dir.Write("8.txt", "x");
   TestHandle read(dir.path(), "NF");
   ASSERT_EQ(vellum_readmessage(read.get()), 0);
-  EXPECT_EQ(read->number, 7);
+  EXPECT_EQ(testing::Value(read->number), 7);
   EXPECT_EQ(TestHandle::Text(read->subject), "first");
   read->number = 8;
   EXPECT_EQ(vellum_readheader(read.get()), 5);
@@ -134,9 +134,9 @@ TEST(MsgDirectoryTest, KillAndRepostKeepsTheMessageWithRcv) {
   vellum_killmessage(scan.get());
   scan->attributes = scan.Keep(TestHandle::Text(scan->attributes) + " RCV");
   ASSERT_EQ(vellum_postmessage(scan.get()), 0);
-  EXPECT_EQ(scan->number, 2);  // the scan goes on from where it was
+  EXPECT_EQ(testing::Value(scan->number), 2);  // the scan goes on from where it was
   vellum_disposemessage(scan.get());
-  EXPECT_EQ(scan->body, nullptr);
+  EXPECT_EQ(testing::Value(scan->body), nullptr);
   EXPECT_EQ(TestHandle::Text(scan->attributes), "PVT LOC RCV");  // the program's own text
 
   TestHandle reread(dir.path(), "NF");
@@ -199,7 +199,7 @@ TEST(MsgDirectoryTest, ShortFileIsPassedOver) {
   EXPECT_EQ(vellum_readheader(read.get()), 4);
   read->number = 0;
   ASSERT_EQ(vellum_readmessage(read.get()), 0);
-  EXPECT_EQ(read->number, 2);
+  EXPECT_EQ(testing::Value(read->number), 2);
 }
 
 }  // namespace

@@ -89,10 +89,10 @@ TEST(PluginEntryTest, ReadsReleaseWhatEarlierReadsLeft) {
   char* own = scan.Keep("mine");
   scan->subject = own;
   vellum_disposemessage(scan.get());
-  EXPECT_EQ(scan->from_name, nullptr);
-  EXPECT_EQ(scan->body, nullptr);
-  EXPECT_EQ(scan->subject, own);
-  EXPECT_NE(scan->directory, nullptr);
+  EXPECT_EQ(testing::Value(scan->from_name), nullptr);
+  EXPECT_EQ(testing::Value(scan->body), nullptr);
+  EXPECT_EQ(testing::Value(scan->subject), own);
+  EXPECT_NE(testing::Value(scan->directory), nullptr);
   vellum_disposemessage(scan.get());  // a second dispose has nothing left to free
   scan->number = 4;
   EXPECT_EQ(vellum_readheader(scan.get()), 5);

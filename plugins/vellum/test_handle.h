@@ -22,6 +22,13 @@ void vellum_disposemessage(TsMessage* message);
 
 namespace tessera::vellum::testing {
 
+// A field of the packed handle as a value: gtest binds references, which a packed field
+// cannot take.
+template <typename T>
+T Value(T field) {
+  return field;
+}
+
 class TestHandle {
  public:
   TestHandle(const std::string& path, const char* type) {
