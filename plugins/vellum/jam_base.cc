@@ -39,6 +39,7 @@ class JamBase : public MessageBase {
     platform::File text_file;
     std::string text;
     if (!text_file.Open(FileName(".jdt"), platform::OpenMode::kRead) ||
+        static_cast<int64_t>(header.text_offset) + header.text_length > text_file.Size() ||
         !ReadAt(&text_file, header.text_offset, header.text_length, &text)) {
       support::Log('!', "VELLUM.DLL: Cannot read the text of message " + std::to_string(number) +
                             " of " + location_.path);

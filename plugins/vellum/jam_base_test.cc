@@ -155,6 +155,19 @@ TEST(JamBaseTest, EchomailIsTypedEchoAndEndsWithOrigin) {
             "FILE.ZIP\r--- Tessera\r * Origin: Tessera (2:5020/1)\r");
 }
 
+TEST(JamBaseTest, TextPastTheEndOfTheTextFileIsAGap) {
+  TempDir dir;
+  std::string base = dir / "mail";
+  ASSERT_EQ(Post(base, "NJ", "one"), 0);
+  ASSERT_EQ(Post(base, "NJ", "two"), 0);
+  std::filesystem::resize_file(base + ".jdt", 3);
+  TestHandle read(base, "NJ");
+  read->number = 1;
+  EXPECT_EQ(vellum_readmessage(read.get()), 5);  // both texts are cut off now
+  read->number = 1;
+  EXPECT_EQ(vellum_readheader(read.get()), 4);  // a message without its text is no message
+}
+
 TEST(JamBaseTest, DamagedBaseIsRefused) {
   TempDir dir;
   dir.Write("bad.jhr", std::string(1024, 'x'));
