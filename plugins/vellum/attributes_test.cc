@@ -52,7 +52,7 @@ TEST(AttributesTest, WordsAsTheProgramWritesThem) {
 
 TEST(AttributesTest, BitsGiveWordsInBitOrder) {
   EXPECT_EQ(FtsWordsOf(0x0385), "PVT RCV K/S LOC HLD");
-  EXPECT_EQ(FtsWordsOf(0x0400), "");  // the unused bit has no word
+  EXPECT_EQ(FtsWordsOf(0x0400), "");             // the unused bit has no word
   EXPECT_EQ(JamWordsOf(0x01000005), "PVT LOC");  // the echomail type bit has no word
   EXPECT_EQ(JamWordsOf(0x80000000), "");
 }

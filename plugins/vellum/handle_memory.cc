@@ -58,8 +58,10 @@ void ReleaseGiven(TsMessage* handle) {
     handle->subject = kept(handle->subject);
     handle->attributes = kept(handle->attributes);
     handle->body = kept(handle->body);
-    if (entry.is_list) support::DisposeList(static_cast<TsList*>(entry.pointer), nullptr);
-    else std::free(entry.pointer);
+    if (entry.is_list)
+      support::DisposeList(static_cast<TsList*>(entry.pointer), nullptr);
+    else
+      std::free(entry.pointer);
   }
   given.erase(std::remove_if(given.begin(), given.end(),
                              [handle](const Given& entry) { return entry.handle == handle; }),

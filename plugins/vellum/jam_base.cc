@@ -1,6 +1,7 @@
 // jam_base.cc -- reading, posting and killing messages of a JAM base.
 #include "plugins/vellum/jam_base.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/fs.h"
@@ -18,8 +19,8 @@ namespace {
 bool ReadAt(platform::File* file, int64_t offset, std::size_t size, std::string* out) {
   out->assign(size, '\0');
   if (size == 0) return true;
-  return file->Seek(offset) && file->Read(out->data(), static_cast<int64_t>(size)) ==
-                                   static_cast<int64_t>(size);
+  return file->Seek(offset) &&
+         file->Read(out->data(), static_cast<int64_t>(size)) == static_cast<int64_t>(size);
 }
 
 bool WriteAt(platform::File* file, int64_t offset, std::string_view bytes) {
@@ -111,7 +112,8 @@ class JamBase : public MessageBase {
       return kPostBadBase;
     }
     JamPost post = JamPostFor(message, location_.kind);
-    post.header.number = base.base_number + static_cast<uint32_t>(index_file.Size() / kJamIndexSize);
+    post.header.number =
+        base.base_number + static_cast<uint32_t>(index_file.Size() / kJamIndexSize);
     post.header.text_offset = static_cast<uint32_t>(texts.Size());
     post.header.text_length = static_cast<uint32_t>(post.text.size());
     JamIndexRecord record{post.to_crc, static_cast<uint32_t>(headers.Size())};
@@ -174,13 +176,12 @@ class JamBase : public MessageBase {
     uint32_t subfield_length = 0;
     if (!headers.Open(FileName(".jhr"), platform::OpenMode::kRead) ||
         !ReadAt(&headers, record.header_offset, kJamMessageHeaderSize, &fixed) ||
-        !DecodeJamFixedHeader(fixed, out, &subfield_length) ||
-        subfield_length > headers.Size() ||
+        !DecodeJamFixedHeader(fixed, out, &subfield_length) || subfield_length > headers.Size() ||
         !ReadAt(&headers, record.header_offset + kJamMessageHeaderSize, subfield_length,
                 &subfields) ||
         !DecodeJamSubfields(subfields, &out->subfields)) {
-      support::Log('!', "VELLUM.DLL: Damaged header of message " + std::to_string(number) +
-                            " of " + location_.path);
+      support::Log('!', "VELLUM.DLL: Damaged header of message " + std::to_string(number) + " of " +
+                            location_.path);
       return kReadGap;
     }
     return (out->attribute & kJamDeleted) != 0 ? kReadGap : kReadDone;
@@ -203,8 +204,8 @@ class JamBase : public MessageBase {
       return platform::FileExists(FileName(extension)) ||
              platform::WriteFileAtomically(FileName(extension), "");
     };
-    bool created = (directory.empty() || support::MakeDirectories(directory)) &&
-                   ensure(".jdt") && ensure(".jdx") && ensure(".jlr") &&
+    bool created = (directory.empty() || support::MakeDirectories(directory)) && ensure(".jdt") &&
+                   ensure(".jdx") && ensure(".jlr") &&
                    platform::WriteFileAtomically(FileName(".jhr"), EncodeJamBaseHeader(base));
     if (!created) {
       support::Log('!', "VELLUM.DLL: Cannot create the JAM base " + location_.path + ": " +

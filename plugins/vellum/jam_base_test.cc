@@ -2,9 +2,9 @@
 // numbering with gaps, kill and repost.
 #include "plugins/vellum/jam_base.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "plugins/vellum/attributes.h"
 #include "plugins/vellum/jam_message.h"
@@ -24,7 +24,11 @@ int32_t Post(const std::string& base, const char* type, const std::string& subje
              const std::string& to_name = "Sysop") {
   TestHandle post(base, type);
   post.Header("Tessera", "2:5020/1", to_name, "2:5020/2.7", subject, "PVT LOC")
-      .Body({"\x01" "FLAGS: DIR K/S", "\x01" "CHRS: CP866 2", "Hello", "SEEN-BY: 5020/1 2"});
+      .Body({"\x01"
+             "FLAGS: DIR K/S",
+             "\x01"
+             "CHRS: CP866 2",
+             "Hello", "SEEN-BY: 5020/1 2"});
   return vellum_postmessage(post.get());
 }
 
@@ -56,8 +60,8 @@ TEST(JamBaseTest, PostCreatesTheBaseWithItsFourFiles) {
 
   JamMessageHeader header;
   uint32_t subfield_length = 0;
-  ASSERT_TRUE(DecodeJamFixedHeader(std::string_view(headers).substr(1024), &header,
-                                   &subfield_length));
+  ASSERT_TRUE(
+      DecodeJamFixedHeader(std::string_view(headers).substr(1024), &header, &subfield_length));
   EXPECT_EQ(header.number, 1u);
   EXPECT_EQ(header.attribute, kJamTypeNet | 0x4 | kJamLocal | 0x400 | 0x20);  // PVT DIR K/S
   EXPECT_EQ(header.text_offset, 0u);
@@ -89,7 +93,9 @@ TEST(JamBaseTest, ReadGivesTheMessageBack) {
   Lines body = read.BodyLines();
   // DIR and K/S became attribute bits, so no FLAGS subfield was left to rebuild.
   ASSERT_EQ(body.size(), 4u);
-  EXPECT_EQ(body[0], "\x01" "CHRS: CP866 2");
+  EXPECT_EQ(body[0],
+            "\x01"
+            "CHRS: CP866 2");
   EXPECT_TRUE(body[1].starts_with("\x01MSGID: 2:5020/1 "));
   EXPECT_EQ(body[2], "Hello");
   EXPECT_EQ(body[3], "SEEN-BY: 5020/1 2");
@@ -151,8 +157,7 @@ TEST(JamBaseTest, EchomailIsTypedEchoAndEndsWithOrigin) {
   ASSERT_TRUE(DecodeJamFixedHeader(std::string_view(headers).substr(1024), &header, &length));
   EXPECT_NE(header.attribute & kJamTypeEcho, 0u);
   EXPECT_EQ(header.attribute & (kJamTypeNet | kJamSent), 0u);
-  EXPECT_EQ(TempDir::Read(base + ".jdt"),
-            "FILE.ZIP\r--- Tessera\r * Origin: Tessera (2:5020/1)\r");
+  EXPECT_EQ(TempDir::Read(base + ".jdt"), "FILE.ZIP\r--- Tessera\r * Origin: Tessera (2:5020/1)\r");
 }
 
 TEST(JamBaseTest, TextPastTheEndOfTheTextFileIsAGap) {

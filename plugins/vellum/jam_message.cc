@@ -139,13 +139,27 @@ Message MessageFromJam(const JamMessageHeader& header, const std::string& text) 
   std::vector<std::string> tail;
   for (const JamSubfield& field : header.subfields) {
     switch (field.id) {
-      case kJamOriginAddress: message.from = AddressOf(field.data); break;
-      case kJamDestinationAddress: message.to = AddressOf(field.data); break;
-      case kJamSenderName: message.from_name = field.data; break;
-      case kJamReceiverName: message.to_name = field.data; break;
-      case kJamSubject: message.subject = field.data; break;
-      case kJamSeenBy: tail.push_back(std::string(kSeenBy) + " " + field.data); break;
-      case kJamPath: tail.push_back(std::string(1, kKludgeStart) + "PATH: " + field.data); break;
+      case kJamOriginAddress:
+        message.from = AddressOf(field.data);
+        break;
+      case kJamDestinationAddress:
+        message.to = AddressOf(field.data);
+        break;
+      case kJamSenderName:
+        message.from_name = field.data;
+        break;
+      case kJamReceiverName:
+        message.to_name = field.data;
+        break;
+      case kJamSubject:
+        message.subject = field.data;
+        break;
+      case kJamSeenBy:
+        tail.push_back(std::string(kSeenBy) + " " + field.data);
+        break;
+      case kJamPath:
+        tail.push_back(std::string(1, kKludgeStart) + "PATH: " + field.data);
+        break;
       default:
         for (const KludgeName& name : kKludgeNames)
           if (name.id == field.id)

@@ -53,11 +53,21 @@ std::string EncodeJamMessageHeader(const JamMessageHeader& header) {
   Append16(&bytes, kJamRevision);
   Append16(&bytes, 0);
   const uint32_t values[] = {static_cast<uint32_t>(subfields.size()),
-                             header.times_read,    header.msgid_crc,    header.reply_crc,
-                             header.reply_to,      header.reply_first,  header.reply_next,
-                             header.date_written,  header.date_received, header.date_processed,
-                             header.number,        header.attribute,    header.attribute2,
-                             header.text_offset,   header.text_length,  header.password_crc,
+                             header.times_read,
+                             header.msgid_crc,
+                             header.reply_crc,
+                             header.reply_to,
+                             header.reply_first,
+                             header.reply_next,
+                             header.date_written,
+                             header.date_received,
+                             header.date_processed,
+                             header.number,
+                             header.attribute,
+                             header.attribute2,
+                             header.text_offset,
+                             header.text_length,
+                             header.password_crc,
                              header.cost};
   for (uint32_t value : values) Append32(&bytes, value);
   return bytes + subfields;
@@ -70,12 +80,11 @@ bool DecodeJamFixedHeader(std::string_view bytes, JamMessageHeader* out,
     return false;
   }
   *subfield_length = Get32(bytes, 8);
-  uint32_t* values[] = {&out->times_read,   &out->msgid_crc,     &out->reply_crc,
-                        &out->reply_to,     &out->reply_first,   &out->reply_next,
-                        &out->date_written, &out->date_received, &out->date_processed,
-                        &out->number,       &out->attribute,     &out->attribute2,
-                        &out->text_offset,  &out->text_length,   &out->password_crc,
-                        &out->cost};
+  uint32_t* values[] = {
+      &out->times_read,     &out->msgid_crc,   &out->reply_crc,    &out->reply_to,
+      &out->reply_first,    &out->reply_next,  &out->date_written, &out->date_received,
+      &out->date_processed, &out->number,      &out->attribute,    &out->attribute2,
+      &out->text_offset,    &out->text_length, &out->password_crc, &out->cost};
   std::size_t offset = 12;
   for (uint32_t* value : values) {
     *value = Get32(bytes, offset);
@@ -90,7 +99,8 @@ bool DecodeJamSubfields(std::string_view bytes, std::vector<JamSubfield>* out) {
     if (bytes.size() - offset < kSubfieldHead) return false;
     uint32_t length = Get32(bytes, offset + 4);
     if (bytes.size() - offset - kSubfieldHead < length) return false;
-    out->push_back({Get16(bytes, offset), std::string(bytes.substr(offset + kSubfieldHead, length))});
+    out->push_back(
+        {Get16(bytes, offset), std::string(bytes.substr(offset + kSubfieldHead, length))});
     offset += kSubfieldHead + length;
   }
   return true;

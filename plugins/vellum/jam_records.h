@@ -76,8 +76,7 @@ inline constexpr std::size_t kJamAttributeOffset = 52;
 std::string EncodeJamMessageHeader(const JamMessageHeader& header);
 // Decodes the 76-byte fixed part; `*subfield_length` is the length of what follows.
 // False without the signature or revision 1, or when `bytes` is short.
-bool DecodeJamFixedHeader(std::string_view bytes, JamMessageHeader* out,
-                          uint32_t* subfield_length);
+bool DecodeJamFixedHeader(std::string_view bytes, JamMessageHeader* out, uint32_t* subfield_length);
 // Decodes the subfields that follow the fixed part. False when one runs past the end.
 bool DecodeJamSubfields(std::string_view bytes, std::vector<JamSubfield>* out);
 

@@ -20,8 +20,11 @@ TsStoredAddress Address(uint16_t zone, uint16_t net, uint16_t node, uint16_t poi
 
 TEST(KludgesTest, IntlFmptToptCompleteTheAddresses) {
   TsStoredAddress from = Address(0, 5020, 1, 0), to = Address(0, 451, 30, 0);
-  ApplyAddressKludges({"\x01INTL 1:451/30 2:5020/1", "\x01" "FMPT 7", "\x01TOPT 12", "text"}, 9,
-                      &from, &to);
+  ApplyAddressKludges({"\x01INTL 1:451/30 2:5020/1",
+                       "\x01"
+                       "FMPT 7",
+                       "\x01TOPT 12", "text"},
+                      9, &from, &to);
   EXPECT_EQ(support::PrintAddress(from), "2:5020/1.7");
   EXPECT_EQ(support::PrintAddress(to), "1:451/30.12");
 }
@@ -34,11 +37,13 @@ TEST(KludgesTest, WithoutKludgesTheMainZoneAndPointZero) {
 }
 
 TEST(KludgesTest, NetmailPostLines) {
-  auto lines = KludgesForPost(MessageKind::kNetmail, Address(2, 5020, 1, 5),
-                              Address(1, 451, 30, 0), Msgid::kAdd);
+  auto lines = KludgesForPost(MessageKind::kNetmail, Address(2, 5020, 1, 5), Address(1, 451, 30, 0),
+                              Msgid::kAdd);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "\x01INTL 1:451/30 2:5020/1");
-  EXPECT_EQ(lines[1], "\x01" "FMPT 5");
+  EXPECT_EQ(lines[1],
+            "\x01"
+            "FMPT 5");
   EXPECT_EQ(lines[2].substr(0, 19), "\x01MSGID: 2:5020/1.5 ");
   EXPECT_EQ(lines[2].size(), 19u + 8u);
 }
@@ -62,7 +67,10 @@ TEST(KludgesTest, KludgeValue) {
   std::string value;
   EXPECT_TRUE(KludgeValue("\x01MSGID: 2:5020/1 abcd", "MSGID", &value));
   EXPECT_EQ(value, "2:5020/1 abcd");
-  EXPECT_TRUE(KludgeValue("\x01" "FLAGS DIR K/S", "FLAGS", &value));
+  EXPECT_TRUE(
+      KludgeValue("\x01"
+                  "FLAGS DIR K/S",
+                  "FLAGS", &value));
   EXPECT_EQ(value, "DIR K/S");
   EXPECT_FALSE(KludgeValue("\x01INTLX 1", "INTL", &value));
   EXPECT_FALSE(KludgeValue("INTL 1:1/1 2:2/2", "INTL", &value));

@@ -16,9 +16,9 @@ struct Message {
   std::string from_name;
   std::string to_name;
   std::string subject;
-  TsStoredAddress from{};  // zone 0: no address
-  TsStoredAddress to{};    // zone 0: no address (echomail)
-  std::string attributes;  // blank-separated words, "PVT LOC"
+  TsStoredAddress from{};         // zone 0: no address
+  TsStoredAddress to{};           // zone 0: no address (echomail)
+  std::string attributes;         // blank-separated words, "PVT LOC"
   std::vector<std::string> body;  // lines without line ends; kludge lines start with 0x01
 };
 

@@ -39,17 +39,15 @@ std::unique_ptr<MessageBase> OpenBase(const TsMessage& handle, int32_t* error) {
   }
   location.kind = KindOf(handle);
   if (letters[1] == 'S') {
-    support::Log('!', "VELLUM.DLL: Squish message bases are not supported (" + location.path +
-                          ")");
+    support::Log('!', "VELLUM.DLL: Squish message bases are not supported (" + location.path + ")");
     return nullptr;
   }
   if (letters[1] != 'F' && letters[1] != 'J' && letters[1] != 'T') {
     LogUnknownType(letters, location.path);
     return nullptr;
   }
-  if (location.path.empty()) {
+  if (location.path.empty()) {  // no area configured: nothing to read, no log line
     *error = kPostNoBase;
-    support::Log('!', "VELLUM.DLL: No message base path given");
     return nullptr;
   }
   *error = kPostOk;

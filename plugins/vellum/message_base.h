@@ -33,8 +33,9 @@ struct BaseLocation {
   uint16_t main_zone = 0;
 };
 
-// The base the handle names (path at 0, type at 4, main zone at 37). Null, with a log
-// line, for Squish, an unknown type or a missing path; `*error` then tells which.
+// The base the handle names (path at 0, type at 4, main zone at 37). Null for Squish or
+// an unknown type (with a log line) and for a missing path (without one: a scan of an
+// unconfigured area just ends); `*error` then tells which.
 std::unique_ptr<MessageBase> OpenBase(const TsMessage& handle, int32_t* error);
 
 // What the handle's type letter (offset 4) says the base holds: E echomail, else netmail.

@@ -61,8 +61,7 @@ void AddEchomailTail(std::vector<std::string>* lines, std::string_view origin_na
   std::size_t room = kOriginWidth - kOriginStart.size() - address.size();
   bool has_tear = last > 0 && (*lines)[last - 1].starts_with("---");
   if (!has_tear) lines->push_back("--- Tessera");
-  lines->push_back(std::string(kOriginStart) + std::string(origin_name.substr(0, room)) +
-                   address);
+  lines->push_back(std::string(kOriginStart) + std::string(origin_name.substr(0, room)) + address);
 }
 
 }  // namespace tessera::vellum

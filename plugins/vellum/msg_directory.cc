@@ -28,8 +28,9 @@ bool IsAddressKludge(const std::string& line) {
 
 bool HasMsgid(const std::vector<std::string>& lines) {
   std::string value;
-  return std::any_of(lines.begin(), lines.end(),
-                     [&value](const std::string& line) { return KludgeValue(line, "MSGID", &value); });
+  return std::any_of(lines.begin(), lines.end(), [&value](const std::string& line) {
+    return KludgeValue(line, "MSGID", &value);
+  });
 }
 
 class MsgDirectory : public MessageBase {

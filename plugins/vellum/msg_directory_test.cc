@@ -2,9 +2,9 @@
 // numbering with gaps, kill and repost.
 #include "plugins/vellum/msg_directory.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "plugins/vellum/little_endian.h"
 #include "plugins/vellum/test_handle.h"
@@ -20,7 +20,9 @@ using Lines = std::vector<std::string>;
 int32_t PostNetmail(const std::string& dir, const std::string& subject, const char* type = "NF") {
   TestHandle post(dir, type);
   post.Header("Tessera", "2:5020/1.5", "Sysop", "1:451/30.0", subject, "PVT LOC")
-      .Body({"\x01" "FLAGS DIR", "Line one", "", "Line three"});
+      .Body({"\x01"
+             "FLAGS DIR",
+             "Line one", "", "Line three"});
   int32_t status = vellum_postmessage(post.get());
   vellum_disposemessage(post.get());
   return status;
@@ -35,15 +37,19 @@ TEST(MsgDirectoryTest, PostedFileHasHeaderKludgesAndCrLines) {
   EXPECT_EQ(bytes.substr(0, 8), std::string("Tessera\0", 8));
   EXPECT_EQ(bytes.substr(36, 6), std::string("Sysop\0", 6));
   EXPECT_EQ(bytes.substr(72, 7), std::string("Answer\0", 7));
-  EXPECT_EQ(Get16(bytes, 166), 30);    // destination node
-  EXPECT_EQ(Get16(bytes, 168), 1);     // origin node
-  EXPECT_EQ(Get16(bytes, 172), 5020);  // origin net
-  EXPECT_EQ(Get16(bytes, 174), 451);   // destination net
+  EXPECT_EQ(Get16(bytes, 166), 30);      // destination node
+  EXPECT_EQ(Get16(bytes, 168), 1);       // origin node
+  EXPECT_EQ(Get16(bytes, 172), 5020);    // origin net
+  EXPECT_EQ(Get16(bytes, 174), 451);     // destination net
   EXPECT_EQ(Get16(bytes, 186), 0x0101);  // PVT LOC
   std::string text = bytes.substr(190);
-  EXPECT_TRUE(text.starts_with("\x01INTL 1:451/30 2:5020/1\r\x01" "FMPT 5\r\x01MSGID: 2:5020/1.5 "))
+  EXPECT_TRUE(
+      text.starts_with("\x01INTL 1:451/30 2:5020/1\r\x01"
+                       "FMPT 5\r\x01MSGID: 2:5020/1.5 "))
       << text;
-  EXPECT_NE(text.find("\r\x01" "FLAGS DIR\rLine one\r\rLine three\r"), std::string::npos);
+  EXPECT_NE(text.find("\r\x01"
+                      "FLAGS DIR\rLine one\r\rLine three\r"),
+            std::string::npos);
   EXPECT_EQ(text.back(), '\0');
   EXPECT_EQ(text.find('\n'), std::string::npos);
 }
@@ -64,8 +70,9 @@ TEST(MsgDirectoryTest, ReadGivesHeaderAddressesAttributesAndKludgeLines) {
   ASSERT_EQ(body.size(), 7u);
   EXPECT_EQ(body[0], "\x01INTL 1:451/30 2:5020/1");
   EXPECT_TRUE(body[2].starts_with("\x01MSGID: "));
-  EXPECT_EQ(Lines(body.begin() + 3, body.end()),
-            (Lines{"\x01" "FLAGS DIR", "Line one", "", "Line three"}));
+  EXPECT_EQ(Lines(body.begin() + 3, body.end()), (Lines{"\x01"
+                                                        "FLAGS DIR",
+                                                        "Line one", "", "Line three"}));
 }
 
 TEST(MsgDirectoryTest, NumbersWithGaps) {

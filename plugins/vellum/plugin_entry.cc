@@ -28,6 +28,7 @@ char g_notice[] =
 }  // namespace tessera::vellum
 
 using namespace tessera::vellum;
+namespace support = tessera::support;
 
 extern "C" {
 
@@ -93,6 +94,8 @@ TS_EXPORT void TS_CALL vellum_killmessage(TsMessage* message) {
 TS_EXPORT int32_t TS_CALL vellum_postmessage(TsMessage* message) {
   int32_t error = 0;
   auto base = OpenBase(*message, &error);
+  if (error == kPostNoBase)
+    support::Log('!', "VELLUM.DLL: Cannot post: no message base path given");
   if (base == nullptr) return error;
   Message post = MessageFromHandle(*message);
   if (base->NeedsAddresses() && !HasPostAddresses(*message, post, KindOf(*message))) {

@@ -38,8 +38,8 @@ TEST(PluginEntryTest, SquishAndUnknownTypesAreRefusedWithALogLine) {
   EXPECT_EQ(vellum_postmessage(squish.get()), 1);
   EXPECT_EQ(vellum_readmessage(squish.get()), 5);
   ASSERT_FALSE(ServiceLog().empty());
-  EXPECT_EQ(ServiceLog()[0], "!VELLUM.DLL: Squish message bases are not supported (" +
-                                 (dir / "area") + ")");
+  EXPECT_EQ(ServiceLog()[0],
+            "!VELLUM.DLL: Squish message bases are not supported (" + (dir / "area") + ")");
   TestHandle unknown(dir / "area", "NH");
   unknown.Header("Tessera", "2:5020/1", "All", "2:5020/2", "s", "PVT LOC");
   EXPECT_EQ(vellum_postmessage(unknown.get()), 1);
@@ -48,6 +48,10 @@ TEST(PluginEntryTest, SquishAndUnknownTypesAreRefusedWithALogLine) {
   TestHandle nowhere("", "NF");
   nowhere.Header("Tessera", "2:5020/1", "All", "2:5020/2", "s", "PVT LOC");
   EXPECT_EQ(vellum_postmessage(nowhere.get()), 2);
+  EXPECT_EQ(ServiceLog().back(), "!VELLUM.DLL: Cannot post: no message base path given");
+  std::size_t logged = ServiceLog().size();
+  EXPECT_EQ(vellum_readmessage(nowhere.get()), 5);  // an unconfigured area ends the scan quietly
+  EXPECT_EQ(ServiceLog().size(), logged);
   vinit(nullptr);
 }
 
@@ -57,11 +61,14 @@ TEST(PluginEntryTest, TextBaseAppendsHeaderLinesAndBody) {
   for (const char* subject : {"first", "second"}) {
     TestHandle post(file, "ET");
     post.Header("Tessera", "2:5020/1", "All", "", subject, "PVT LOC")
-        .Body({"\x01" "MSGID: x", "FILE.ZIP", ""});
+        .Body({"\x01"
+               "MSGID: x",
+               "FILE.ZIP", ""});
     ASSERT_EQ(vellum_postmessage(post.get()), 0);
   }
   std::string text = TempDir::Read(file);
-  std::string entry_start = std::string(79, '=') + "\r\nFrom   : Tessera (2:5020/1)\r\nTo     : All\r\n"
+  std::string entry_start = std::string(79, '=') +
+                            "\r\nFrom   : Tessera (2:5020/1)\r\nTo     : All\r\n"
                             "Subject: first\r\nDate   : ";
   EXPECT_TRUE(text.starts_with(entry_start)) << text;
   EXPECT_NE(text.find(std::string(79, '-') + "\r\nFILE.ZIP\r\n\r\n\r\n" + std::string(79, '=')),

@@ -31,9 +31,9 @@ bool DecodeStoredHeader(std::string_view bytes, StoredHeader* out) {
   out->to_name = FieldText(bytes, kToName, kNameWidth);
   out->subject = FieldText(bytes, kSubject, kSubjectWidth);
   out->date = FieldText(bytes, kDate, kDateWidth);
-  uint16_t* words[] = {&out->times_read, &out->dest_node, &out->orig_node, &out->cost,
-                       &out->orig_net,   &out->dest_net,  &out->dest_zone, &out->orig_zone,
-                       &out->dest_point, &out->orig_point, &out->reply_to, &out->attribute,
+  uint16_t* words[] = {&out->times_read, &out->dest_node,  &out->orig_node, &out->cost,
+                       &out->orig_net,   &out->dest_net,   &out->dest_zone, &out->orig_zone,
+                       &out->dest_point, &out->orig_point, &out->reply_to,  &out->attribute,
                        &out->next_reply};
   std::size_t offset = kWords;
   for (uint16_t* word : words) {
@@ -49,11 +49,10 @@ std::string EncodeStoredHeader(const StoredHeader& header) {
   PutText(&bytes, kToName, kNameWidth, header.to_name);
   PutText(&bytes, kSubject, kSubjectWidth, header.subject);
   PutText(&bytes, kDate, kDateWidth, header.date);
-  const uint16_t words[] = {header.times_read, header.dest_node,  header.orig_node,
-                            header.cost,       header.orig_net,   header.dest_net,
-                            header.dest_zone,  header.orig_zone,  header.dest_point,
-                            header.orig_point, header.reply_to,   header.attribute,
-                            header.next_reply};
+  const uint16_t words[] = {
+      header.times_read, header.dest_node, header.orig_node, header.cost,       header.orig_net,
+      header.dest_net,   header.dest_zone, header.orig_zone, header.dest_point, header.orig_point,
+      header.reply_to,   header.attribute, header.next_reply};
   std::size_t offset = kWords;
   for (uint16_t word : words) {
     Put16(&bytes, offset, word);

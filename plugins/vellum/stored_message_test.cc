@@ -15,10 +15,10 @@ StoredHeader Sample() {
   header.subject = "secret";
   header.date = "20 Dec 26  21:38:22";
   const uint16_t values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
-  uint16_t* fields[] = {&header.times_read, &header.dest_node,  &header.orig_node,
-                        &header.cost,       &header.orig_net,   &header.dest_net,
-                        &header.dest_zone,  &header.orig_zone,  &header.dest_point,
-                        &header.orig_point, &header.reply_to,   &header.attribute,
+  uint16_t* fields[] = {&header.times_read, &header.dest_node, &header.orig_node,
+                        &header.cost,       &header.orig_net,  &header.dest_net,
+                        &header.dest_zone,  &header.orig_zone, &header.dest_point,
+                        &header.orig_point, &header.reply_to,  &header.attribute,
                         &header.next_reply};
   for (int i = 0; i < 13; ++i) *fields[i] = values[i];
   return header;

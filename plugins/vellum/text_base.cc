@@ -28,8 +28,8 @@ class TextBase : public MessageBase {
   int32_t FirstFrom(int32_t) override { return -1; }
 
   bool Kill(int32_t) override {
-    support::Log('!', "VELLUM.DLL: Messages of the text base " + location_.path +
-                          " cannot be deleted");
+    support::Log('!',
+                 "VELLUM.DLL: Messages of the text base " + location_.path + " cannot be deleted");
     return false;
   }
 

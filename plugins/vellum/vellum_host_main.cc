@@ -50,8 +50,10 @@ Function Find(tessera::platform::LibraryHandle library, const char* name) {
 std::string Shown(const char* text) {
   std::string shown;
   for (const char* c = text == nullptr ? "" : text; *c != '\0'; ++c) {
-    if (*c == '\x01') shown += "^A";
-    else shown += *c;
+    if (*c == '\x01')
+      shown += "^A";
+    else
+      shown += *c;
   }
   return shown;
 }
@@ -113,8 +115,8 @@ int Post(const Functions& base, TsMessage* message, char** fields) {
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    tessera::support::ListAppend(body, tessera::support::CopyText(text.data() + start,
-                                                                 static_cast<int64_t>(end - start)));
+    tessera::support::ListAppend(
+        body, tessera::support::CopyText(text.data() + start, static_cast<int64_t>(end - start)));
     start = end + 1;
   }
   message->body = body;
