@@ -38,6 +38,6 @@ void ShowCursor();
 
 bool KeyWaiting();  // 0 without a terminal
 int ReadKey();      // waits for a key; returns 0 at once without a terminal
-void ReadLine();    // reads and discards one line of standard input
+void ReadLine();    // reads and discards one line; returns at once without a terminal
 
 }  // namespace tessera::platform::console

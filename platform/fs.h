@@ -37,8 +37,10 @@ struct DirEntry {
 
 // Entries of directory `dir` whose names match the DOS-style mask (`*`, `?`, case-
 // insensitive; "*.*" and "*" match every name), in the order the directory returns
-// them; "." and ".." are never returned. `*out` is replaced; subdirectories are included,
-// flagged. False (see LastError()) when the directory cannot be read.
+// them; "." and ".." are never returned. A mask without wildcards names one entry and
+// finds at most one (the one Resolve() names), without reading the whole directory.
+// `*out` is replaced; subdirectories are included, flagged. False (see LastError()) when
+// the directory cannot be read.
 bool FindFiles(std::string_view dir, std::string_view mask, std::vector<DirEntry>* out);
 
 // Facts about one path (resolved as above). False when nothing exists there.
@@ -83,7 +85,8 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  // False on failure (see LastError()); the File stays closed then.
+  // Closes the file open before, if any. False on failure (see LastError()); the File
+  // stays closed then.
   bool Open(std::string_view path, OpenMode mode);
   bool IsOpen() const { return handle_ >= 0; }
   // Number of bytes read (0 at the end), -1 on error.
