@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # jamnntpd_e2e.sh -- a JAM echomail base written through VELLUM.DLL is read back article by
-# article through the real jamnntpd by a small NNTP client. jamnntpd listens on every
+# article through the real jamnntpd by a small NNTP client; an article the client posts
+# through jamnntpd is then read through the plug-in. jamnntpd listens on every
 # address and cannot be bound to loopback, so it and the client run in a private network
 # namespace, and jamnntpd is stopped by its PID.
 # Usage: jamnntpd_e2e.sh <vellum_host>; the host loads $TESSERA_BIN_DIR/plugins/VELLUM.DLL.
@@ -24,6 +25,9 @@ done
 run_host "$work/kill.txt" kill "$base" EJ 2
 
 mkdir -p "$work/nntp"
+# An article that jamnntpd itself writes into the base, for our reader.
+printf 'From: Test User <test@example.org>\nNewsgroups: TEST.ECHO\nSubject: Posted through NNTP\n\nWritten by jamnntpd\n\nEnd\n' \
+  >"$work/nntp/article.txt"
 echo "TEST.ECHO A 2:5020/1 $base" >"$work/nntp/groups"
 echo "127.0.0.1 * *" >"$work/nntp/allow"
 : >"$work/nntp/users"
@@ -38,7 +42,8 @@ ip link set lo up || exit 3
   -users "$work/nntp/users" -xlat "$work/nntp/xlat" -logfile "$work/nntp/jamnntpd.log" \\
   -noecholog -def_flowed off >"$work/nntp/server.txt" 2>&1 &
 server=\$!
-timeout 30 python3 "$here/nntp_client.py" 127.0.0.1 5000 TEST.ECHO >"$work/articles.txt" 2>&1
+timeout 30 python3 "$here/nntp_client.py" 127.0.0.1 5000 TEST.ECHO "$work/nntp/article.txt" \
+  >"$work/articles.txt" 2>&1
 status=\$?
 kill \$server 2>/dev/null
 for _ in \$(seq 50); do kill -0 \$server 2>/dev/null || break; sleep 0.1; done
@@ -52,13 +57,15 @@ timeout 60 "${namespace[@]}" bash "$work/nntp/run.sh" ||
   fail "the NNTP session failed: $(cat "$work/articles.txt" "$work/nntp/server.txt" 2>/dev/null)"
 
 articles="$work/articles.txt"
-expect_line "$articles" "group 3 1 3"
+expect_line "$articles" "posted 240"
+expect_line "$articles" "group 4 1 4"
 expect_line "$articles" "article 1 220"
 expect_line "$articles" "article 3 220"
+expect_line "$articles" "article 4 220"
 grep -qx 'article 2 220' "$articles" && fail "the killed article 2 is still served"
 grep -q '^article 2 ' "$articles" || fail "article 2 was not asked for"
 sed -n '/^article 1 /,/^article 2 /p' "$articles" >"$work/one-read.txt"
-sed -n '/^article 3 /,$p' "$articles" >"$work/three-read.txt"
+sed -n '/^article 3 /,/^article 4 /p' "$articles" >"$work/three-read.txt"
 expect_line "$work/one-read.txt" "  Subject: Subject one"
 expect_line "$work/one-read.txt" "  X-JAM-From: Tessera <2:5020/1>"
 expect_line "$work/one-read.txt" "  X-JAM-To: All"
@@ -73,4 +80,20 @@ expect_line "$work/three-read.txt" "  Third one"
 expect_line "$work/three-read.txt" "  --- other tear line"
 expect_line "$work/three-read.txt" "   * Origin: Elsewhere (2:5020/1)"
 grep -qF -- "--- Tessera" "$work/three-read.txt" && fail "article 3 got a second tear line"
+
+# The article jamnntpd wrote, read through the plug-in: the scan finds 1, 3 and 4.
+run_host "$work/read.txt" read "$base" EJ 2
+[ "$(grep '^message ' "$work/read.txt" | tr '\n' ' ')" = "message 1 message 3 message 4 " ] ||
+  fail "the scan should find messages 1, 3 and 4: $(cat "$work/read.txt")"
+sed -n '/^message 4$/,$p' "$work/read.txt" >"$work/four.txt"
+expect_line "$work/four.txt" "from_name: Test User"
+expect_line "$work/four.txt" "from_address: 2:5020/1.0"
+expect_line "$work/four.txt" "to_name: All"
+expect_line "$work/four.txt" "subject: Posted through NNTP"
+expect_line "$work/four.txt" "attributes: LOC"
+grep -q '^body: ^AMSGID: 2:5020/1 ' "$work/four.txt" || fail "no MSGID line: $(cat "$work/four.txt")"
+grep -q '^body: ^APID: JamNNTPd' "$work/four.txt" || fail "no PID line: $(cat "$work/four.txt")"
+grep '^body: ' "$work/four.txt" | grep -v '^body: ^A' | head -3 >"$work/four-text.txt"
+printf 'body: Written by jamnntpd\nbody: \nbody: End\n' | diff -u - "$work/four-text.txt" ||
+  fail "the text of message 4 differs"
 echo "PASS: jamnntpd read every article"

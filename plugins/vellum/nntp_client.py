@@ -2,9 +2,10 @@
 # nntp_client.py -- a small NNTP client for the jamnntpd test: selects one group and prints
 # every article of its range.
 #
-# nntp_client.py <host> <port> <group>
-# Prints "group <count> <first> <last>", then per article number "article <n> <status>" and,
-# for a retrieved article, its lines as "  <line>" (header and body, dot-stuffing undone,
+# nntp_client.py <host> <port> <group> [<article file>]
+# With an article file (header lines, an empty line, body lines) it is posted first and
+# "posted <status>" is printed. Then prints "group <count> <first> <last>" and, per
+# article number, "article <n> <status>" and, for a retrieved article, its lines as "  <line>" (header and body, dot-stuffing undone,
 # bytes as the server sent them).
 # Waits up to 10 s for the server to accept the connection; every reply within 10 s.
 import socket
@@ -42,6 +43,15 @@ def main():
     greeting = line()
     if not greeting.startswith("20"):
         sys.exit("no greeting: " + greeting)
+    if len(sys.argv) > 4:
+        reply = command("POST")
+        if reply.startswith("340"):
+            with open(sys.argv[4], "rb") as article:
+                for text in article.read().decode("latin-1").splitlines():
+                    stuffed = "." + text if text.startswith(".") else text
+                    connection.sendall((stuffed + "\r\n").encode("latin-1"))
+            reply = command(".")
+        print("posted " + reply.split()[0])
     reply = command("GROUP " + group)
     if not reply.startswith("211 "):
         sys.exit("GROUP failed: " + reply)
