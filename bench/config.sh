@@ -23,7 +23,24 @@ full=$work/fileechos_10000
 
 export TESSERA_BIN_DIR=$build/bin
 export TESSERA_BENCH_NODES=$half:$full
-"$bench" --benchmark_min_time=2 "$@"
+"$bench" --benchmark_min_time=2 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/config.json" --benchmark_out_format=json "$@"
+
+# Growth of text mode with the node, and what the index saves (medians).
+python3 - "$work/config.json" <<'PY'
+import json, sys
+runs = {b["run_name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+        if b.get("aggregate_name") == "median"}
+t = lambda mode, size: runs.get("%s/fileechos_%s" % (mode, size))
+if t("TextMode", "05000") and t("TextMode", "10000"):
+    print("text mode, 5,000 -> 10,000 fileechos: x%.2f (linear: x2)" % (t("TextMode", "10000") / t("TextMode", "05000")))
+for size in ("05000", "10000"):
+    text, index, write = t("TextMode", size), t("IndexMode", size), t("IndexWrite", size)
+    if text and index:
+        print("%s fileechos: text %.0f ms (of which index writing %.0f ms), index %.0f ms: index mode x%.1f faster"
+              " (x%.1f against the text parse without the writing)"
+              % (size.lstrip("0"), text, write, index, text / index, (text - write) / index))
+PY
 
 # Peak resident memory of a process that does one warm-up cycle and one measured cycle.
 peak() {

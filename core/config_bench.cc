@@ -5,7 +5,8 @@
 //   TextMode   the index files are removed before each run: the text is parsed and the
 //              index written, as on the first run after a change;
 //   IndexMode  the index is current: the lists come from the *.CIX files;
-//   IndexWrite WriteIndexFiles alone, to tell the text parse from the writing.
+//   IndexWrite WriteIndexFiles alone, to tell the text parse from the writing;
+//   FileechoIndexRead  reading FILEECHO.CIX alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -68,6 +69,18 @@ void IndexWrite(benchmark::State& state, const std::string& home) {
   host.Dispose();
 }
 
+void FileechoIndexRead(benchmark::State& state, const std::string& home) {
+  CoreHost host;
+  if (!host.loaded()) return state.SkipWithError("CORE.DLL not found (TESSERA_BIN_DIR)");
+  DeleteIndexFiles(home);
+  RunCycle(host, home);
+  int64_t links = 0;
+  for (auto _ : state) {
+    ReadFileechoIndex(home, [&](const FileechoBlock& block) { links += block.links[0].zone; });
+  }
+  benchmark::DoNotOptimize(links);
+}
+
 std::vector<std::string> NodeDirectories() {
   std::vector<std::string> nodes;
   const std::string list = platform::GetEnvironment("TESSERA_BENCH_NODES");
@@ -97,6 +110,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("TextMode/" + name).c_str(), TextMode, home)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("IndexMode/" + name).c_str(), IndexMode, home)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("IndexWrite/" + name).c_str(), IndexWrite, home)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("FileechoIndexRead/" + name).c_str(), FileechoIndexRead, home)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -165,23 +165,28 @@ TEST_F(IndexRoundTripTest, FileechoBlocksComeBackByteForByte) {
     }
     return record;
   };
-  setup_->fileechos = ListOf({fileecho("FIRST", "A", 20), fileecho("SECOND", nullptr, 1), fileecho("THIRD", "C", 0)});
+  // Blocks with many links between blocks with few: nothing of one block may show in the next.
+  setup_->fileechos = ListOf({fileecho("FIRST", "A", 20), fileecho("FULL", "B", 512), fileecho("SECOND", nullptr, 1),
+                              fileecho("FORTY", "C", 40), fileecho("THIRD", "C", 0)});
   Write('G');
+  // A record cut short at the end of the file is not read.
+  home_.Write("FILEECHO.CIX", home_.Bytes("FILEECHO.CIX") + std::string(2000, '\1'));
 
   std::vector<std::unique_ptr<FileechoBlock>> expected;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 5; ++i) {
     expected.push_back(std::make_unique<FileechoBlock>());
     FillFileechoBlock(*static_cast<const TsFileecho*>(support::ListItem(setup_->fileechos, i)), 'G',
                       expected.back().get());
   }
   int read = 0;
   ASSERT_TRUE(ReadFileechoIndex(home_.path(), [&](const FileechoBlock& block) {
-    ASSERT_LT(read, 3);
+    ASSERT_LT(read, 5);
     EXPECT_EQ(std::memcmp(&block, expected[read].get(), sizeof(block)), 0) << read;
     ++read;
   }));
-  EXPECT_EQ(read, 3);
-  EXPECT_EQ(PascalText(expected[1]->group), "G");
+  EXPECT_EQ(read, 5);
+  EXPECT_EQ(PascalText(expected[2]->group), "G");
+  EXPECT_EQ(expected[1]->links[511].node, 512);
 }
 
 TEST_F(IndexRoundTripTest, AShortRecordAtTheEndIsIgnored) {
