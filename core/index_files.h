@@ -62,7 +62,9 @@ bool ReadLinkIndex(const std::string& home, std::vector<std::string>* line_texts
 // path, flag rendering and the links with a zone.
 bool ReadNewAreaIndex(const std::string& home, std::vector<std::string>* line_texts);
 
-// FILEECHO.CIX: each block in turn; blocks are not kept (one is 14 KB).
+// FILEECHO.CIX: each block in turn; blocks are not kept (one is 14 KB). Link entries are
+// stored in order with the rest zero, so the entries after the 32nd are read only when
+// the 32nd is in use; the block handed over holds zeros there otherwise.
 using FileechoCallback = std::function<void(const FileechoBlock& block)>;
 bool ReadFileechoIndex(const std::string& home, const FileechoCallback& each);
 
