@@ -1,5 +1,8 @@
 // core_host_test_support.h -- a small program host for tests: loads CORE.DLL and drives it
 // through its five exports with a recording service entry and a zeroed setup record.
+//
+// The records are packed, so tests compare their fields through a copy, +(field): the
+// comparison macros bind references, and a reference to a packed member is misaligned.
 #pragma once
 
 #include <cstdio>
@@ -25,8 +28,7 @@ struct ServiceCall {
 class CoreHost {
  public:
   CoreHost() {
-    const char* bin = std::getenv("TESSERA_BIN_DIR");
-    library_ = platform::LoadLibrary(support::JoinPath(bin == nullptr ? "." : bin, "CORE.DLL"));
+    library_ = Library();
     if (library_ == nullptr) return;
     id_ = reinterpret_cast<TsIdFunction>(platform::FindSymbol(library_, "id"));
     vinit_ = reinterpret_cast<TsVinitFunction>(platform::FindSymbol(library_, "vinit"));
@@ -38,7 +40,6 @@ class CoreHost {
   ~CoreHost() {
     if (parsed_ || read_done_) Dispose();
     std::free(home_);
-    if (library_ != nullptr) platform::FreeLibrary(library_);
   }
   CoreHost(const CoreHost&) = delete;
   CoreHost& operator=(const CoreHost&) = delete;
@@ -116,6 +117,16 @@ class CoreHost {
   }
 
  private:
+  // Loaded once for the whole test process and never released, as a program keeps it
+  // for its run: what the library keeps for the process stays reachable.
+  static platform::LibraryHandle Library() {
+    static platform::LibraryHandle library = [] {
+      const char* bin = std::getenv("TESSERA_BIN_DIR");
+      return platform::LoadLibrary(support::JoinPath(bin == nullptr ? "." : bin, "CORE.DLL"));
+    }();
+    return library;
+  }
+
   static int32_t TS_CALL Record(const char* text1, const char* text2, int32_t number1, int32_t number2,
                                 int32_t code) {
     Calls().push_back({code, text1 == nullptr ? "" : text1, text2 == nullptr ? "" : text2, number1, number2});

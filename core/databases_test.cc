@@ -33,17 +33,17 @@ TEST_F(Databases, ArchiverBlocks) {
   ASSERT_EQ(support::ListCount(host_.setup().archivers), 3);
   const TsArchiver* zip = Archiver(0);
   EXPECT_EQ(Or(zip->name), "ZIP");
-  EXPECT_EQ(zip->offset, 0);
+  EXPECT_EQ(+(zip->offset), 0);
   EXPECT_EQ(Signature(zip), std::string("PK\x03\x04"));
   EXPECT_EQ(Or(zip->add), "sh -c \"zip -j @ARCHIVE @FILE\"");
   EXPECT_EQ(Or(zip->extract), "sh unzip -o @ARCHIVE");
   EXPECT_EQ(Or(zip->comment), "sh zip -z @ARCHIVE");
   const TsArchiver* odd = Archiver(1);
   EXPECT_EQ(Or(odd->name), "ODD");
-  EXPECT_EQ(odd->signature[0], 0);
-  EXPECT_EQ(odd->add, nullptr);
+  EXPECT_EQ(+(odd->signature[0]), 0);
+  EXPECT_EQ(+(odd->add), nullptr);
   const TsArchiver* no_ident = Archiver(2);
-  EXPECT_EQ(no_ident->add, nullptr);
+  EXPECT_EQ(+(no_ident->add), nullptr);
   EXPECT_EQ(Or(no_ident->extract), "sh kept");
   EXPECT_TRUE(CoreHost::Logged("!IDENT must be parity: 0 -> 00, 1 -> 01 and etc."));
   EXPECT_TRUE(CoreHost::Logged("+CORE.DLL: Reading COMPRESS.CFG"));
@@ -57,11 +57,11 @@ TEST_F(Databases, IdentErrorsAndRepeatedNames) {
   Run();
   ASSERT_EQ(support::ListCount(host_.setup().archivers), 4);
   EXPECT_EQ(Or(Archiver(0)->add), "sh good");
-  EXPECT_EQ(Archiver(0)->offset, 16);
+  EXPECT_EQ(+(Archiver(0)->offset), 16);
   EXPECT_EQ(Signature(Archiver(0)), std::string("\x00\x01", 2));
   EXPECT_EQ(Or(Archiver(1)->add), "sh good");
-  EXPECT_EQ(Archiver(2)->offset, 2);
-  EXPECT_EQ(Archiver(3)->offset, 2);  // both records come from the first block
+  EXPECT_EQ(+(Archiver(2)->offset), 2);
+  EXPECT_EQ(+(Archiver(3)->offset), 2);  // both records come from the first block
   EXPECT_TRUE(CoreHost::Logged("!Unable detect offset in IDENT variable! Error: 1"));
   EXPECT_TRUE(CoreHost::Logged("!Unable get IDENT main code! Error: 1"));
 }
@@ -81,11 +81,11 @@ TEST_F(Databases, ForwardDatIsSortedAndKeepsTheFirstOfEqualKeys) {
   ASSERT_EQ(support::ListCount(forwards), 3);
   const auto* zero = Item<TsForward>(forwards, 0);
   EXPECT_EQ(Or(zero->second), "ALPHA");
-  EXPECT_EQ(zero->address.zone, 0);
-  EXPECT_EQ(zero->address.net, 0);
+  EXPECT_EQ(+(zero->address.zone), 0);
+  EXPECT_EQ(+(zero->address.net), 0);
   const auto* kept = Item<TsForward>(forwards, 1);
   EXPECT_EQ(Or(kept->first), "2:5020/1");
-  EXPECT_EQ(kept->fourth, nullptr);
+  EXPECT_EQ(+(kept->fourth), nullptr);
   EXPECT_EQ(Or(Item<TsForward>(forwards, 2)->second), "ZETA");
   EXPECT_EQ(Or(Item<TsForward>(forwards, 2)->fourth), "X");
   EXPECT_TRUE(CoreHost::Logged("ICORE.DLL: 3 forward records found and sucessfully readed."));
@@ -101,17 +101,17 @@ TEST_F(Databases, HatchDat) {
   EXPECT_EQ(Or(first->first), "ONE");
   EXPECT_EQ(Or(first->file), "FILE.ZIP");
   EXPECT_EQ(Or(first->crc), "1234ABCD");
-  EXPECT_EQ(first->tic, nullptr);
+  EXPECT_EQ(+(first->tic), nullptr);
   EXPECT_EQ(Or(Item<TsHatch>(hatches, 1)->tic), "E.TIC");
   EXPECT_TRUE(CoreHost::Logged("ICORE.DLL: 2 files for hatch found and sucessfully readed."));
 }
 
 TEST_F(Databases, MissingForwardAndHatchFilesGiveEmptyLists) {
   Run();
-  ASSERT_NE(host_.setup().forwards, nullptr);
-  ASSERT_NE(host_.setup().hatches, nullptr);
-  EXPECT_EQ(host_.setup().forwards->count, 0);
-  EXPECT_EQ(host_.setup().hatches->count, 0);
+  ASSERT_NE(+(host_.setup().forwards), nullptr);
+  ASSERT_NE(+(host_.setup().hatches), nullptr);
+  EXPECT_EQ(+(host_.setup().forwards->count), 0);
+  EXPECT_EQ(+(host_.setup().hatches->count), 0);
 }
 
 }  // namespace

@@ -39,15 +39,15 @@ TEST_F(Definitions, AnnounceLines) {
       "ANNOUNCE tbase bad\nANNOUNCE tbase 2:5020/1 * bad\n");
   ASSERT_EQ(support::ListCount(setup().announces), 2);
   const auto* echo = Item<TsAnnounce>(setup().announces, 0);
-  EXPECT_EQ(echo->base_format, 2);
+  EXPECT_EQ(+(echo->base_format), 2);
   EXPECT_EQ(Or(echo->base_path), "C:\\BASE\\FILES");
   EXPECT_EQ(Or(echo->groups), "*");
-  EXPECT_EQ(echo->destination, nullptr);
-  EXPECT_EQ(echo->reserved, nullptr);
+  EXPECT_EQ(+(echo->destination), nullptr);
+  EXPECT_EQ(+(echo->reserved), nullptr);
   const auto* netmail = Item<TsAnnounce>(setup().announces, 1);
-  EXPECT_EQ(netmail->base_format, 3);
+  EXPECT_EQ(+(netmail->base_format), 3);
   EXPECT_EQ(Or(netmail->groups), "AB");
-  ASSERT_NE(netmail->destination, nullptr);
+  ASSERT_NE(+(netmail->destination), nullptr);
   EXPECT_EQ(support::PrintAddress(*netmail->destination), "2:5020/1.0");
   std::vector<std::string> lines = CoreHost::LogLines();
   auto at = std::find(lines.begin(), lines.end(), "?CORE.DLL: BAD");
@@ -63,20 +63,20 @@ TEST_F(Definitions, NewAreaGroupWithHatchAndLinks) {
       "NEWAREAGROUP 2:5020/8 C -S10 2:5020/9\nNEWAREAGROUP nothing\n");
   ASSERT_EQ(support::ListCount(setup().new_area_groups), 3);
   const auto* plain = Item<TsNewAreaGroup>(setup().new_area_groups, 0);
-  EXPECT_EQ(plain->group, 'A');
+  EXPECT_EQ(+(plain->group), 'A');
   EXPECT_EQ(Or(plain->base_path), Or(setup().fileecho_dir));
-  ASSERT_NE(plain->flags, nullptr);
+  ASSERT_NE(+(plain->flags), nullptr);
   EXPECT_EQ(support::PrintAddress(*plain->flags->hatch_address), "2:5020/2.0");
   EXPECT_EQ(AddressTexts(plain->links), (std::vector<std::string>{"2:5020/3.0", "2:5020/4.0"}));
 
   const auto* full = Item<TsNewAreaGroup>(setup().new_area_groups, 1);
   EXPECT_EQ(Or(full->base_path), "/BASE/DIR");
-  ASSERT_NE(full->flags, nullptr);
+  ASSERT_NE(+(full->flags), nullptr);
   EXPECT_EQ(RenderFileechoFlags(*full->flags), "-P2:5020/6.0 -S000010 -0 -V");
   EXPECT_EQ(AddressTexts(full->links), std::vector<std::string>{"2:5020/7.0"});
 
   const auto* lost = Item<TsNewAreaGroup>(setup().new_area_groups, 2);
-  EXPECT_EQ(lost->flags, nullptr);
+  EXPECT_EQ(+(lost->flags), nullptr);
   EXPECT_EQ(AddressTexts(lost->links), std::vector<std::string>{"2:5020/9.0"});
   EXPECT_TRUE(CoreHost::Logged("ICORE.DLL: 3 newareagroup definition succesfully readed."));
 }
@@ -90,17 +90,17 @@ TEST_F(Definitions, UplinksWithOptionsAndAreas) {
   ASSERT_EQ(support::ListCount(setup().uplinks), 7);
   const auto* first = Item<TsUplink>(setup().uplinks, 0);
   EXPECT_EQ(support::PrintAddress(first->address), "2:5020/1.0");
-  EXPECT_EQ(first->options.plus, 1);
-  EXPECT_EQ(first->options.c, 1);
-  EXPECT_EQ(first->options.n, 1);
-  EXPECT_EQ(first->options.a, 0);
-  EXPECT_EQ(first->options.min_level, 12);
+  EXPECT_EQ(+(first->options.plus), 1);
+  EXPECT_EQ(+(first->options.c), 1);
+  EXPECT_EQ(+(first->options.n), 1);
+  EXPECT_EQ(+(first->options.a), 0);
+  EXPECT_EQ(+(first->options.min_level), 12);
   EXPECT_EQ(support::PrintAddress(first->options.from), "2:5020/1000.0");
   EXPECT_EQ(Or(first->robot_type), "ALLFIX");
   EXPECT_EQ(Entries(first->areas), (std::vector<std::string>{"AREA1=First area", "AREA2=Second",
                                                               "AREA3=Description not avaiable"}));
-  EXPECT_EQ(Item<TsUplink>(setup().uplinks, 2)->address.zone, 0);
-  EXPECT_EQ(Item<TsUplink>(setup().uplinks, 4)->options.from.zone, 0);
+  EXPECT_EQ(+(Item<TsUplink>(setup().uplinks, 2)->address.zone), 0);
+  EXPECT_EQ(+(Item<TsUplink>(setup().uplinks, 4)->options.from.zone), 0);
   for (const char* line : {"?CORE.DLL: Error in UPLINK: List is empty!",
                            "!CORE.DLL: Error in UPLINK: 2:5020/9 <- address is unknown!",
                            "!CORE.DLL: Error in UPLINK: BAD <- address is bad!",

@@ -12,12 +12,12 @@ TEST(EntryPoints, IdFillsTheLibraryInformation) {
   ASSERT_TRUE(host.loaded());
   TsLibraryInfo info = host.Id();
   EXPECT_STREQ(info.name, "Core Plug-in v1.00.b10-14");
-  EXPECT_EQ(info.setup_size, sizeof(TsSetup));
-  EXPECT_EQ(info.lowest_host, 41424);
-  EXPECT_EQ(info.highest_host, 41439);
-  EXPECT_LE(info.lowest_host, TS_HOST_VERSION);
-  EXPECT_GE(info.highest_host, TS_HOST_VERSION);
-  EXPECT_NE(info.notice, nullptr);
+  EXPECT_EQ(+(info.setup_size), sizeof(TsSetup));
+  EXPECT_EQ(+(info.lowest_host), 41424);
+  EXPECT_EQ(+(info.highest_host), 41439);
+  EXPECT_LE(+(info.lowest_host), TS_HOST_VERSION);
+  EXPECT_GE(+(info.highest_host), TS_HOST_VERSION);
+  EXPECT_NE(+(info.notice), nullptr);
 }
 
 TEST(EntryPoints, MissingMainFileReturnsZeroWithConsoleMessage) {
@@ -109,8 +109,8 @@ TEST(EntryPoints, ReadconfigReplacesBadLogChars) {
   CoreHost host;
   ASSERT_EQ(host.Read(node.path()), 1);
   EXPECT_EQ(CoreHost::ConsoleLines(), std::vector<std::string>{"CORE.DLL: LogChars not correctly defined: !*X"});
-  EXPECT_EQ(host.setup().log_chars[0], 1);
-  EXPECT_EQ(host.setup().log_chars[1], '~');
+  EXPECT_EQ(+(host.setup().log_chars[0]), 1);
+  EXPECT_EQ(+(host.setup().log_chars[1]), '~');
 }
 
 TEST(EntryPoints, ParseconfigLogsItsStagesAndCopiesTheRecord) {
@@ -127,9 +127,9 @@ TEST(EntryPoints, ParseconfigLogsItsStagesAndCopiesTheRecord) {
   EXPECT_TRUE(CoreHost::Logged("+CORE.DLL: Main config is sucessfully readed."));
   EXPECT_EQ(lines.back(), "+CORE.DLL stopped.");
   EXPECT_EQ(Or(host.setup().home), node.path());
-  EXPECT_NE(host.setup().home, nullptr);
-  EXPECT_EQ(host.setup().command_string, nullptr);
-  EXPECT_EQ(host.setup().core_handle, nullptr);
+  EXPECT_NE(+(host.setup().home), nullptr);
+  EXPECT_EQ(+(host.setup().command_string), nullptr);
+  EXPECT_EQ(+(host.setup().core_handle), nullptr);
 }
 
 TEST(EntryPoints, DisposeconfigClosesTheLogAndFreesTheRecord) {
@@ -140,9 +140,9 @@ TEST(EntryPoints, DisposeconfigClosesTheLogAndFreesTheRecord) {
   CoreHost::Calls().clear();
   host.Dispose();
   ASSERT_EQ(CoreHost::Calls().size(), 1u);
-  EXPECT_EQ(CoreHost::Calls()[0].code, TS_SERVICE_CLOSE_LOG);
-  EXPECT_EQ(host.setup().links, nullptr);
-  EXPECT_EQ(host.setup().log_dir, nullptr);
+  EXPECT_EQ(+(CoreHost::Calls()[0].code), TS_SERVICE_CLOSE_LOG);
+  EXPECT_EQ(+(host.setup().links), nullptr);
+  EXPECT_EQ(+(host.setup().log_dir), nullptr);
 }
 
 TEST(EntryPoints, NoMainAddressEndsTheProcessWith250) {

@@ -14,14 +14,12 @@ namespace {
 
 bool Has(std::string_view word, std::string_view token) { return word.find(token) != std::string_view::npos; }
 
-void Security(std::string_view word, const char* message, int32_t* field) {
+// The security value of a token word; 0, with `message`, when it is not a number.
+int32_t Security(std::string_view word, const char* message) {
   int64_t value = 0;
-  if (ParseConfigNumber(word.substr(2), &value)) {
-    *field = static_cast<int32_t>(value);
-  } else {
-    Log('!', message);
-    *field = 0;
-  }
+  if (ParseConfigNumber(word.substr(2), &value)) return static_cast<int32_t>(value);
+  Log('!', message);
+  return 0;
 }
 
 void HatchAddress(std::string_view word, TsFileechoFlags* flags) {
@@ -45,11 +43,11 @@ TsFileechoFlags ParseFileechoFlags(std::string_view text, const TsAddress* main_
   for (std::string word = words.First(); !word.empty(); word = words.Next()) {
     if (Has(word, "-P")) HatchAddress(word, &flags);
     if (Has(word, "-S")) {
-      Security(word, "Send Security for fecho not correctly defined, default loaded [0] ...", &flags.send_security);
+      flags.send_security = Security(word, "Send Security for fecho not correctly defined, default loaded [0] ...");
     }
     if (Has(word, "-R")) {
-      Security(word, "Receive Security for fecho not correctly defined, default loaded [0] ...",
-               &flags.receive_security);
+      flags.receive_security =
+          Security(word, "Receive Security for fecho not correctly defined, default loaded [0] ...");
     }
     if (Has(word, "-0")) flags.passthrough = 1;
     if (Has(word, "-V")) flags.invisible = 1;

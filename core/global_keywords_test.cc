@@ -27,34 +27,34 @@ TEST(GlobalKeywords, DefaultsOfAMinimalConfiguration) {
   EXPECT_EQ(Or(s.inbound), node.path());
   EXPECT_EQ(Or(s.announce_dir), node.path());
   EXPECT_EQ(Or(s.template_dir), node.File("TEMPLATE"));
-  EXPECT_EQ(s.outbound, nullptr);
-  EXPECT_EQ(s.outtics, nullptr);
-  EXPECT_EQ(s.bad_dir, nullptr);
-  EXPECT_EQ(s.dupe_dir, nullptr);
-  EXPECT_EQ(s.work_dir, nullptr);
-  EXPECT_EQ(s.log_dir, nullptr);
-  EXPECT_EQ(s.fileecho_dir, nullptr);
-  EXPECT_EQ(s.plugins_dir, nullptr);
-  EXPECT_EQ(s.mailer_mode, nullptr);
-  EXPECT_EQ(s.file_desc, nullptr);
-  EXPECT_EQ(s.add_file, nullptr);
-  ASSERT_NE(s.files_bbs, nullptr);
-  EXPECT_EQ(s.files_bbs->count, 0);
+  EXPECT_EQ(+(s.outbound), nullptr);
+  EXPECT_EQ(+(s.outtics), nullptr);
+  EXPECT_EQ(+(s.bad_dir), nullptr);
+  EXPECT_EQ(+(s.dupe_dir), nullptr);
+  EXPECT_EQ(+(s.work_dir), nullptr);
+  EXPECT_EQ(+(s.log_dir), nullptr);
+  EXPECT_EQ(+(s.fileecho_dir), nullptr);
+  EXPECT_EQ(+(s.plugins_dir), nullptr);
+  EXPECT_EQ(+(s.mailer_mode), nullptr);
+  EXPECT_EQ(+(s.file_desc), nullptr);
+  EXPECT_EQ(+(s.add_file), nullptr);
+  ASSERT_NE(+(s.files_bbs), nullptr);
+  EXPECT_EQ(+(s.files_bbs->count), 0);
   EXPECT_EQ(Texts(s.robot_names), (std::vector<std::string>{"TESSERA", "ALLFIX", "ALLFIX+", "T-FIX", "FILEFIX",
                                                               "FILIN", "DMTIC", "TICMAN"}));
-  EXPECT_EQ(s.log_chars[0], 0);
-  EXPECT_EQ(s.backup, 1);
-  EXPECT_EQ(s.sure_swap, 1);
-  EXPECT_EQ(s.rename, 1);
-  EXPECT_EQ(s.force_desc, 0);
-  EXPECT_EQ(s.long_names, 0);
-  EXPECT_EQ(s.max_wait_file, 0);
-  EXPECT_EQ(s.dupe_limit, 1024);
-  EXPECT_EQ(s.cut_messages, 100);
-  EXPECT_EQ(s.main_zone, 2);
-  EXPECT_EQ(s.start_files_bbs, 14);
-  EXPECT_EQ(s.ldesc_margin, 45);
-  EXPECT_EQ(s.default_route_flavour, 'H');
+  EXPECT_EQ(+(s.log_chars[0]), 0);
+  EXPECT_EQ(+(s.backup), 1);
+  EXPECT_EQ(+(s.sure_swap), 1);
+  EXPECT_EQ(+(s.rename), 1);
+  EXPECT_EQ(+(s.force_desc), 0);
+  EXPECT_EQ(+(s.long_names), 0);
+  EXPECT_EQ(+(s.max_wait_file), 0);
+  EXPECT_EQ(+(s.dupe_limit), 1024);
+  EXPECT_EQ(+(s.cut_messages), 100);
+  EXPECT_EQ(+(s.main_zone), 2);
+  EXPECT_EQ(+(s.start_files_bbs), 14);
+  EXPECT_EQ(+(s.ldesc_margin), 45);
+  EXPECT_EQ(+(s.default_route_flavour), 'H');
   EXPECT_EQ(Or(s.default_node_flags), "-A+L000000+S000000+W000000-P-O+N-V-I-Y-R-K-H-C");
   EXPECT_EQ(support::ListCount(s.links), 0);
   EXPECT_EQ(support::ListCount(s.fileechos), 0);
@@ -89,30 +89,30 @@ TEST(GlobalKeywords, ValuesAreReadInAnyCase) {
   EXPECT_EQ(Or(s.template_dir), support::Upper(node.File("tpl")));
   EXPECT_EQ(Or(s.bad_log), support::Upper(node.File("log")) + "/BADTICS.LOG");
   EXPECT_EQ(Or(s.new_fileecho_log), support::Upper(node.File("log")) + "/NEWFECHO.LOG");
-  EXPECT_EQ(s.max_wait_file, 30);
-  EXPECT_EQ(s.main_zone, 16);
-  EXPECT_EQ(s.backup, 0);
-  EXPECT_EQ(s.sure_swap, 0);
-  EXPECT_EQ(s.rename, 0);
-  EXPECT_EQ(s.force_desc, 1);
-  EXPECT_EQ(s.no_dupe_files_bbs, 1);
-  EXPECT_EQ(s.override_, 1);
-  EXPECT_EQ(s.long_names, 1);
+  EXPECT_EQ(+(s.max_wait_file), 30);
+  EXPECT_EQ(+(s.main_zone), 16);
+  EXPECT_EQ(+(s.backup), 0);
+  EXPECT_EQ(+(s.sure_swap), 0);
+  EXPECT_EQ(+(s.rename), 0);
+  EXPECT_EQ(+(s.force_desc), 1);
+  EXPECT_EQ(+(s.no_dupe_files_bbs), 1);
+  EXPECT_EQ(+(s.override_), 1);
+  EXPECT_EQ(+(s.long_names), 1);
   EXPECT_TRUE(CoreHost::Logged("ICORE.DLL: Warning! Long Names support enabled!"));
   EXPECT_EQ(Texts(s.file_desc), (std::vector<std::string>{"FILE_ID.DIZ", "DESC.SDI"}));
   EXPECT_EQ(Texts(s.files_bbs), std::vector<std::string>{"FILES.BBS"});
   EXPECT_EQ(Texts(s.robot_names), std::vector<std::string>{"ROBOT"});
   EXPECT_EQ(Or(s.format_files_bbs), "%name %desc");
-  EXPECT_EQ(s.start_files_bbs, 20);
-  EXPECT_EQ(s.dupe_limit, 16384);
-  EXPECT_EQ(s.dupe_check, 5);
+  EXPECT_EQ(+(s.start_files_bbs), 20);
+  EXPECT_EQ(+(s.dupe_limit), 16384);
+  EXPECT_EQ(+(s.dupe_check), 5);
   EXPECT_EQ(Or(s.announce_sort), "AREA NAME");
-  EXPECT_EQ(s.cut_messages, 100);
-  EXPECT_EQ(s.ldesc_margin, 60);
-  EXPECT_EQ(s.max_free_outbound, 100);
-  EXPECT_EQ(s.max_free_fileecho, 200);
-  EXPECT_EQ(s.max_free_work, -1);
-  EXPECT_EQ(s.default_route_flavour, 'C');
+  EXPECT_EQ(+(s.cut_messages), 100);
+  EXPECT_EQ(+(s.ldesc_margin), 60);
+  EXPECT_EQ(+(s.max_free_outbound), 100);
+  EXPECT_EQ(+(s.max_free_fileecho), 200);
+  EXPECT_EQ(+(s.max_free_work), -1);
+  EXPECT_EQ(+(s.default_route_flavour), 'C');
   for (const std::string& line : CoreHost::LogLines()) EXPECT_NE(line[0], '!') << line;
 }
 
@@ -141,7 +141,7 @@ TEST(GlobalKeywords, ATabMakesTheLineOneWord) {
   node.Config("MAXWAITFILE\t30\n");
   CoreHost host;
   host.Run(node.path());
-  EXPECT_EQ(host.setup().max_wait_file, 0);
+  EXPECT_EQ(+(host.setup().max_wait_file), 0);
 }
 
 TEST(GlobalKeywords, IgnoresReadsTheFirstLineOnly) {
@@ -149,7 +149,7 @@ TEST(GlobalKeywords, IgnoresReadsTheFirstLineOnly) {
   node.Config("IGNORES SIZE crc\nIGNORES FROM\n");
   CoreHost host;
   host.Run(node.path());
-  EXPECT_EQ(host.setup().ignores, 3);
+  EXPECT_EQ(+(host.setup().ignores), 3);
 }
 
 TEST(GlobalKeywords, FormatFilesBbsAloneStaysUnset) {
@@ -157,7 +157,7 @@ TEST(GlobalKeywords, FormatFilesBbsAloneStaysUnset) {
   node.Config("FORMATFILESBBS\n");
   CoreHost host;
   host.Run(node.path());
-  EXPECT_EQ(host.setup().format_files_bbs, nullptr);
+  EXPECT_EQ(+(host.setup().format_files_bbs), nullptr);
 }
 
 struct BadValue {
@@ -243,10 +243,10 @@ TEST(GlobalKeywords, DefaultNodeFlagsAndGroups) {
   host.Run(node.path());
   EXPECT_EQ(Or(host.setup().default_node_flags), "+A+L000005+S000000+W000000-P-O-N-V-I-Y-R-K-H-C");
   const TsLink* link = Item<TsLink>(host.setup().links, 0);
-  EXPECT_EQ(link->flags.a, 1);
-  EXPECT_EQ(link->flags.level, 5);
-  EXPECT_EQ(link->flags.n, 0);
-  EXPECT_EQ(link->flags.default_group, 0);
+  EXPECT_EQ(+(link->flags.a), 1);
+  EXPECT_EQ(+(link->flags.level), 5);
+  EXPECT_EQ(+(link->flags.n), 0);
+  EXPECT_EQ(+(link->flags.default_group), 0);
 }
 
 }  // namespace
@@ -267,8 +267,8 @@ TEST(GlobalKeywordsIndexMode, LogCharsAreCheckedMoreStrictlyAndAddressesComeFrom
   second.Run(node.path());
   EXPECT_FALSE(CoreHost::Logged("*CORE.DLL: Save index config file."));
   EXPECT_TRUE(CoreHost::Logged("!CORE.DLL: LogChars not correctly defined:!I"));
-  EXPECT_EQ(second.setup().log_chars[0], 1);
-  EXPECT_EQ(second.setup().log_chars[1], '~');
+  EXPECT_EQ(+(second.setup().log_chars[0]), 1);
+  EXPECT_EQ(+(second.setup().log_chars[1]), '~');
   EXPECT_EQ(support::ListCount(second.setup().addresses), 2);
 }
 

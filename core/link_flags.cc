@@ -34,17 +34,19 @@ bool TokenNumber(std::string_view text, std::size_t start, int64_t* value) {
   return ParseConfigNumber(window.substr(0, digits), value);
 }
 
-// Applies one numeric token; `name` is the plus form used in the message.
+// The value of a numeric field after its token: `current` when the token is absent.
+// `name` is the plus form used in the message. (Fields are passed by value: they are
+// members of a packed record.)
 template <typename Field>
-void Number(std::string_view text, const char* token, const char* name, Field* field) {
+Field Number(std::string_view text, const char* token, const char* name, Field current) {
   std::size_t start = After(text, token);
-  if (start == std::string_view::npos) return;
+  if (start == std::string_view::npos) return current;
   int64_t value = 0;
   if (!TokenNumber(text, start, &value)) {
     value = 0;
     Log('!', std::string(name) + " not correctly defined, default loaded [0] ...");
   }
-  *field = static_cast<Field>(value);
+  return static_cast<Field>(value);
 }
 
 std::string Sign(uint8_t on, char letter) { return std::string(1, on ? '+' : '-') + letter; }
@@ -61,14 +63,14 @@ TsLinkFlags BuiltInLinkFlags() {
 
 void ParseLinkFlags(std::string_view text, TsLinkFlags* flags) {
   Switch(text, "+A", "-A", &flags->a);
-  Number(text, "+L", "+L", &flags->level);
-  Number(text, "-L", "+L", &flags->level);
-  Number(text, "+S", "+S", &flags->send_level);
-  Number(text, "-S", "+S", &flags->send_level);
-  Number(text, "+W", "+W", &flags->receive_level);
-  Number(text, "-W", "+W", &flags->receive_level);
+  flags->level = Number(text, "+L", "+L", flags->level);
+  flags->level = Number(text, "-L", "+L", flags->level);
+  flags->send_level = Number(text, "+S", "+S", flags->send_level);
+  flags->send_level = Number(text, "-S", "+S", flags->send_level);
+  flags->receive_level = Number(text, "+W", "+W", flags->receive_level);
+  flags->receive_level = Number(text, "-W", "+W", flags->receive_level);
   Switch(text, "+P", "-P", &flags->p);
-  Number(text, "+O", "+O", &flags->forward_quota);
+  flags->forward_quota = Number(text, "+O", "+O", flags->forward_quota);
   if (After(text, "-O") != std::string_view::npos) flags->forward_quota = 0;
   Switch(text, "+N", "-N", &flags->n);
   Switch(text, "+V", "-V", &flags->v);

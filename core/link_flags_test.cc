@@ -21,20 +21,20 @@ TEST(LinkFlags, BuiltInRendering) {
 
 TEST(LinkFlags, MinusFormWinsAndOrderDoesNotMatter) {
   ServiceRecorder recorder;
-  EXPECT_EQ(Parse("-A+A").a, 0);
-  EXPECT_EQ(Parse("+A-A").a, 0);
-  EXPECT_EQ(Parse("+L5-L7").level, 7);
-  EXPECT_EQ(Parse("+R+V+K+H+C+I+Y+P-N").r, 1);
-  EXPECT_EQ(Parse("+O12").forward_quota, 12);
-  EXPECT_EQ(Parse("+O12-O").forward_quota, 0);
+  EXPECT_EQ(+(Parse("-A+A").a), 0);
+  EXPECT_EQ(+(Parse("+A-A").a), 0);
+  EXPECT_EQ(+(Parse("+L5-L7").level), 7);
+  EXPECT_EQ(+(Parse("+R+V+K+H+C+I+Y+P-N").r), 1);
+  EXPECT_EQ(+(Parse("+O12").forward_quota), 12);
+  EXPECT_EQ(+(Parse("+O12-O").forward_quota), 0);
   EXPECT_TRUE(ServiceRecorder::calls().empty());
 }
 
 TEST(LinkFlags, NumbersTakeAtMostSixDigits) {
   ServiceRecorder recorder;
-  EXPECT_EQ(Parse("+L1234567").level, 123456);
-  EXPECT_EQ(Parse("+S12+W3").send_level, 12);
-  EXPECT_EQ(Parse("+S12+W3").receive_level, 3);
+  EXPECT_EQ(+(Parse("+L1234567").level), 123456);
+  EXPECT_EQ(+(Parse("+S12+W3").send_level), 12);
+  EXPECT_EQ(+(Parse("+S12+W3").receive_level), 3);
 }
 
 TEST(LinkFlags, ALevelWithoutDigitsLogsAndGivesZero) {
@@ -42,7 +42,7 @@ TEST(LinkFlags, ALevelWithoutDigitsLogsAndGivesZero) {
   TsLinkFlags flags = BuiltInLinkFlags();
   flags.level = 9;
   ParseLinkFlags("+LX", &flags);
-  EXPECT_EQ(flags.level, 0);
+  EXPECT_EQ(+(flags.level), 0);
   ParseLinkFlags("-Sx+Wy+Oz", &flags);
   EXPECT_EQ(ServiceRecorder::Texts(TS_SERVICE_LOG),
             (std::vector<std::string>{"!+L not correctly defined, default loaded [0] ...",
@@ -63,21 +63,21 @@ TEST(FileechoFlags, TokensAndRendering) {
   ServiceRecorder recorder;
   TsAddress* main = NewAddress(2, 5020, 1000, 0);
   TsFileechoFlags flags = ParseFileechoFlags("-S10 -R5 -0 -V", main);
-  EXPECT_EQ(flags.send_security, 10);
-  EXPECT_EQ(flags.receive_security, 5);
-  EXPECT_EQ(flags.passthrough, 1);
-  EXPECT_EQ(flags.invisible, 1);
+  EXPECT_EQ(+(flags.send_security), 10);
+  EXPECT_EQ(+(flags.receive_security), 5);
+  EXPECT_EQ(+(flags.passthrough), 1);
+  EXPECT_EQ(+(flags.invisible), 1);
   EXPECT_EQ(RenderFileechoFlags(flags), "-P2:5020/1000.0 -S000010 -R000005 -0 -V");
   DisposeFileechoFlags(&flags);
 
   flags = ParseFileechoFlags("-P2:5020/7 -SX -R", main);
-  EXPECT_EQ(flags.hatch_address->node, 7);
-  EXPECT_EQ(flags.send_security, 0);
+  EXPECT_EQ(+(flags.hatch_address->node), 7);
+  EXPECT_EQ(+(flags.send_security), 0);
   EXPECT_EQ(RenderFileechoFlags(flags), "-P2:5020/7.0");
   DisposeFileechoFlags(&flags);
 
   flags = ParseFileechoFlags("-Pnothing", main);
-  EXPECT_EQ(flags.hatch_address->node, 1000);
+  EXPECT_EQ(+(flags.hatch_address->node), 1000);
   DisposeFileechoFlags(&flags);
   EXPECT_EQ(ServiceRecorder::Texts(TS_SERVICE_LOG),
             (std::vector<std::string>{"!Send Security for fecho not correctly defined, default loaded [0] ...",

@@ -26,9 +26,9 @@ TEST_F(LinksAndFileechos, NodeWithTheAddressOnly) {
   ASSERT_EQ(support::ListCount(host_.setup().links), 1);
   EXPECT_EQ(support::PrintAddress(*Link(0)->address), "2:5020/1.0");
   EXPECT_EQ(Or(Link(0)->name), "SysOp");
-  EXPECT_EQ(Link(0)->password, nullptr);
-  EXPECT_EQ(Link(0)->groups, nullptr);
-  EXPECT_EQ(Link(0)->route_flavour, 0);
+  EXPECT_EQ(+(Link(0)->password), nullptr);
+  EXPECT_EQ(+(Link(0)->groups), nullptr);
+  EXPECT_EQ(+(Link(0)->route_flavour), 0);
   EXPECT_EQ(RenderLinkFlags(Link(0)->flags), "-A+L000000+S000000+W000000-P-O+N-V-I-Y-R-K-H-C");
   EXPECT_TRUE(CoreHost::Logged("*CORE.DLL: Reading NODE definition ..."));
   EXPECT_TRUE(CoreHost::Logged("ICORE.DLL: 2 nodes succesfully reading."));
@@ -40,9 +40,9 @@ TEST_F(LinksAndFileechos, NodeWordsAndQuotedName) {
   const TsLink* link = Link(0);
   EXPECT_EQ(Or(link->password), "OTHER");
   EXPECT_EQ(Or(link->groups), "ABC");
-  EXPECT_EQ(link->route_flavour, 'C');
-  EXPECT_EQ(link->flags.r, 1);   // the last flag word counts
-  EXPECT_EQ(link->flags.level, 0);
+  EXPECT_EQ(+(link->route_flavour), 'C');
+  EXPECT_EQ(+(link->flags.r), 1);   // the last flag word counts
+  EXPECT_EQ(+(link->flags.level), 0);
   EXPECT_EQ(Or(link->name), "Ivan Petrov\" later words");
   EXPECT_EQ(Or(Link(1)->name), "Sysop Name");
 }
@@ -58,18 +58,18 @@ TEST_F(LinksAndFileechos, FechoareaBlockWithAllLines) {
   EXPECT_TRUE(platform::DirectoryExists(Path("files/my")));
   EXPECT_EQ(Or(echo->description), "Files of my echo");
   EXPECT_EQ(Or(echo->group), "ABC");
-  EXPECT_EQ(echo->flags.send_security, 10);
-  EXPECT_EQ(echo->flags.receive_security, 5);
-  EXPECT_EQ(echo->flags.invisible, 1);
+  EXPECT_EQ(+(echo->flags.send_security), 10);
+  EXPECT_EQ(+(echo->flags.receive_security), 5);
+  EXPECT_EQ(+(echo->flags.invisible), 1);
   EXPECT_EQ(support::PrintAddress(*echo->flags.hatch_address), "2:5020/1000.0");
   ASSERT_EQ(support::ListCount(echo->subscriptions), 3);
   const auto* first = Item<TsSubscription>(echo->subscriptions, 0);
   const auto* paused = Item<TsSubscription>(echo->subscriptions, 1);
-  EXPECT_EQ(first->mode, '*');
-  EXPECT_EQ(first->address->flag, 1);
+  EXPECT_EQ(+(first->mode), '*');
+  EXPECT_EQ(+(first->address->flag), 1);
   EXPECT_EQ(support::PrintAddress(*paused->address), "2:5020/2.0");
-  EXPECT_EQ(paused->address->flag, 0);
-  EXPECT_EQ(paused->mode, '&');  // level 0: full
+  EXPECT_EQ(+(paused->address->flag), 0);
+  EXPECT_EQ(+(paused->mode), '&');  // level 0: full
   EXPECT_TRUE(CoreHost::Logged("!CORE.DLL: Link 2:5020/3 not found in Node records, skipped!"));
   EXPECT_TRUE(CoreHost::Logged("ICORE.DLL: 1 fileechos sucessfully reading."));
   ASSERT_EQ(support::ListCount(host_.setup().descriptions), 1);
@@ -83,7 +83,7 @@ TEST_F(LinksAndFileechos, BadLinkWordsAndMissingNames) {
   EXPECT_TRUE(CoreHost::Logged("!Bad address: X:Y"));
   EXPECT_TRUE(CoreHost::Logged("!CORE.DLL: Address of link:  is bad (A)"));
   EXPECT_TRUE(CoreHost::Logged("!CORE.DLL: Unknown group, default loaded ..."));
-  EXPECT_EQ(Fileecho(0)->group, nullptr);
+  EXPECT_EQ(+(Fileecho(0)->group), nullptr);
   EXPECT_EQ(support::ListCount(Fileecho(0)->subscriptions), 1);
 }
 
@@ -115,12 +115,12 @@ TEST_F(LinksAndFileechos, ALinkWrittenTwiceGivesTwoSubscriptions) {
 TEST_F(LinksAndFileechos, LinksWithoutNodesLeaveAnEmptyList) {
   Run("FECHOAREA A\nLINKS 2:5020/9\nFECHOAREA B\n");
   EXPECT_EQ(support::ListCount(Fileecho(0)->subscriptions), 0);
-  EXPECT_EQ(Fileecho(1)->subscriptions, nullptr);
+  EXPECT_EQ(+(Fileecho(1)->subscriptions), nullptr);
 }
 
 TEST_F(LinksAndFileechos, TheFirstLinkOfAnAddressCounts) {
   Run("NODE 2:5020/1 +L1\nNODE 2:5020/1 +L0\nFECHOAREA A\nFLAGS -S5\nLINKS 2:5020/1\n");
-  EXPECT_EQ(Item<TsSubscription>(Fileecho(0)->subscriptions, 0)->mode, '+');
+  EXPECT_EQ(+(Item<TsSubscription>(Fileecho(0)->subscriptions, 0)->mode), '+');
 }
 
 TEST_F(LinksAndFileechos, AtMost512LinksAndLaterOnesShareTheLastPlace) {
@@ -133,8 +133,8 @@ TEST_F(LinksAndFileechos, AtMost512LinksAndLaterOnesShareTheLastPlace) {
   Run(nodes + "FECHOAREA BIG\n" + links);
   const TsList* subscriptions = Fileecho(0)->subscriptions;
   ASSERT_EQ(support::ListCount(subscriptions), 512);
-  EXPECT_EQ(Item<TsSubscription>(subscriptions, 510)->address->node, 511);
-  EXPECT_EQ(Item<TsSubscription>(subscriptions, 511)->address->node, 520);
+  EXPECT_EQ(+(Item<TsSubscription>(subscriptions, 510)->address->node), 511);
+  EXPECT_EQ(+(Item<TsSubscription>(subscriptions, 511)->address->node), 520);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ TEST(Messages, AConsoleMessageIsCodeOneThenCodeTwo) {
   CloseProgramLog();
   ASSERT_EQ(ServiceRecorder::calls().size(), 3u);
   EXPECT_EQ(ServiceRecorder::calls()[0], std::make_pair(int32_t{TS_SERVICE_WRITE}, std::string("CORE.DLL: hello")));
-  EXPECT_EQ(ServiceRecorder::calls()[1].first, TS_SERVICE_END_LINE);
-  EXPECT_EQ(ServiceRecorder::calls()[2].first, TS_SERVICE_CLOSE_LOG);
+  EXPECT_EQ(+(ServiceRecorder::calls()[1].first), TS_SERVICE_END_LINE);
+  EXPECT_EQ(+(ServiceRecorder::calls()[2].first), TS_SERVICE_CLOSE_LOG);
 }
 
 TEST(Messages, SupportLinesGoThroughTheServiceEntry) {

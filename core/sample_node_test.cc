@@ -37,7 +37,7 @@ TEST(SampleNode, ReadsWithoutErrors) {
   EXPECT_EQ(support::ListCount(setup.links), 3);
   EXPECT_EQ(support::ListCount(setup.uplinks), 1);
   ASSERT_EQ(support::ListCount(setup.fileechos), 4);
-  EXPECT_EQ(Item<TsFileecho>(setup.fileechos, 2)->flags.passthrough, 1);
+  EXPECT_EQ(+(Item<TsFileecho>(setup.fileechos, 2)->flags.passthrough), 1);
   EXPECT_EQ(support::ListCount(Item<TsFileecho>(setup.fileechos, 0)->subscriptions), 3);
   EXPECT_TRUE(platform::DirectoryExists(home.File("files/sample.soft")));
   EXPECT_TRUE(platform::DirectoryExists(home.File("plugins/win32")));
