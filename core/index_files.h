@@ -68,12 +68,13 @@ bool ReadNewAreaIndex(const std::string& home, std::vector<std::string>* line_te
 using FileechoCallback = std::function<void(const FileechoBlock& block)>;
 bool ReadFileechoIndex(const std::string& home, const FileechoCallback& each);
 
-// Writes all six files from the finished `setup`: SETUP.CIX with the CRC-32 of
-// TESSERA.CFG, then each list's records in list order (description entries without a
-// name and links without a zone are left out; `default_group` is the group of fileechos
-// that have none). A list without records leaves no file. Each file is written beside
-// itself and renamed into place, so a crash never leaves half a file; a file that cannot
-// be written is skipped without a message. Logs the start and the end of the save.
+// Writes all six files from the finished `setup`: each list's records in list order
+// (description entries without a name and links without a zone are left out;
+// `default_group` is the group of fileechos that have none), then SETUP.CIX with the
+// CRC-32 of TESSERA.CFG, so that a run dying halfway leaves an index that is not current.
+// A list without records leaves no file. Each file is written beside itself and renamed
+// into place, so a crash never leaves half a file; a file that cannot be written is
+// skipped without a message. Logs the start and the end of the save.
 void WriteIndexFiles(const std::string& home, const TsSetup& setup, char default_group);
 
 }  // namespace tessera::core

@@ -34,9 +34,6 @@ void WriteIndexFiles(const std::string& home, const TsSetup& setup, char default
   auto compiled = std::make_unique<CompiledSetup>();
   const uint32_t crc = support::FileCrc32(support::JoinPath(home, "TESSERA.CFG"));
   FillCompiledSetup(setup, support::Hex8(crc), compiled.get());
-  AtomicRecordWriter setup_writer(IndexFilePath(home, IndexFile::kSetup));
-  setup_writer.Append(compiled.get(), sizeof(CompiledSetup));
-  setup_writer.Commit();
 
   WriteListFile<DescriptionRecord, TsDescription>(
       home, IndexFile::kDescriptions, setup.descriptions, [](const TsDescription& entry, DescriptionRecord* out) {
@@ -64,6 +61,12 @@ void WriteIndexFiles(const std::string& home, const TsSetup& setup, char default
                                              FillFileechoBlock(fileecho, default_group, out);
                                              return true;
                                            });
+
+  // SETUP.CIX goes last: a run that dies before it leaves no setup block, so the next run
+  // finds the index not current and writes it whole, instead of trusting a partial set.
+  AtomicRecordWriter setup_writer(IndexFilePath(home, IndexFile::kSetup));
+  setup_writer.Append(compiled.get(), sizeof(CompiledSetup));
+  setup_writer.Commit();
 
   Log('*', "CORE.DLL: Save succesfully completed");
 }
