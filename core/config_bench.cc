@@ -56,7 +56,8 @@ void IndexMode(benchmark::State& state, const std::string& home) {
   DeleteIndexFiles(home);
   RunCycle(host, home);  // writes the index
   for (auto _ : state) RunCycle(host, home);
-  if (CoreHost::Logged("*CORE.DLL: Save index config file.")) state.SkipWithError("the index was not current");
+  if (CoreHost::Logged("*CORE.DLL: Save index config file."))
+    state.SkipWithError("the index was not current");
   SetCounters(state, host, home);
 }
 
@@ -102,14 +103,18 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const std::vector<std::string> nodes = NodeDirectories();
   if (nodes.empty()) {
-    std::printf("config_bench: no nodes; bench/config.sh generates them and sets TESSERA_BENCH_NODES\n");
+    std::printf(
+        "config_bench: no nodes; bench/config.sh generates them and sets TESSERA_BENCH_NODES\n");
     return 0;
   }
   for (const std::string& home : nodes) {
     const std::string name = tessera::support::FileNameOf(home);
-    benchmark::RegisterBenchmark(("TextMode/" + name).c_str(), TextMode, home)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("IndexMode/" + name).c_str(), IndexMode, home)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("IndexWrite/" + name).c_str(), IndexWrite, home)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("TextMode/" + name).c_str(), TextMode, home)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("IndexMode/" + name).c_str(), IndexMode, home)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("IndexWrite/" + name).c_str(), IndexWrite, home)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("FileechoIndexRead/" + name).c_str(), FileechoIndexRead, home)
         ->Unit(benchmark::kMillisecond);
   }

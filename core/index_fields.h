@@ -11,7 +11,9 @@
 namespace tessera::core {
 
 // A record text as a view; null is the empty text.
-inline std::string_view TextOf(const char* text) { return text == nullptr ? std::string_view("") : text; }
+inline std::string_view TextOf(const char* text) {
+  return text == nullptr ? std::string_view("") : text;
+}
 
 // The uint8_t[n + 1] string[n] fields of the public records (TsLinkCopy, TsSetup).
 template <std::size_t M>

@@ -1,4 +1,5 @@
-// index_layout_test.cc -- the bytes of each index file, field by field, as other readers expect them.
+// index_layout_test.cc -- the bytes of each index file, field by field, as other readers expect
+// them.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,11 +17,11 @@ namespace {
 
 using testing::I32;
 using testing::ListOf;
+using testing::NewAddress;
 using testing::NewAnnounce;
 using testing::NewDescription;
 using testing::NewLink;
 using testing::NewSubscription;
-using testing::NewAddress;
 using testing::ShortAt;
 using testing::StringAt;
 using testing::Text;
@@ -40,16 +41,18 @@ TEST_F(IndexLayoutTest, SetupBlockHoldsEveryFieldAtItsOffset) {
   home_.Write("TESSERA.CFG", "123456789");  // CRC-32 CBF43926
   TsSetup& s = *setup_;
   s.addresses = ListOf({NewAddress(2, 5020, 1, 0), nullptr, NewAddress(2, 5020, 1, 7, "fidonet")});
-  for (int i = 0; i < 41; ++i) support::ListAppend(s.addresses, NewAddress(3, 100, static_cast<uint16_t>(i), 0));
+  for (int i = 0; i < 41; ++i)
+    support::ListAppend(s.addresses, NewAddress(3, 100, static_cast<uint16_t>(i), 0));
   s.file_desc = ListOf({Text("FILE_ID.DIZ"), nullptr, Text("DESC.SDI")});
   s.files_bbs = ListOf({Text("FILES.BBS")});
   s.add_file = ListOf({Text(std::string(90, 'A').c_str())});
-  char** directories[] = {&s.inbound,      &s.netmail,      &s.netmail_reply, &s.outbound,
-                          &s.outtics,      &s.bad_dir,      &s.dupe_dir,      &s.work_dir,
-                          &s.log_dir,      &s.fileecho_dir, &s.announce_dir,  &s.plugins_dir,
+  char** directories[] = {&s.inbound,      &s.netmail,      &s.netmail_reply,   &s.outbound,
+                          &s.outtics,      &s.bad_dir,      &s.dupe_dir,        &s.work_dir,
+                          &s.log_dir,      &s.fileecho_dir, &s.announce_dir,    &s.plugins_dir,
                           &s.template_dir, &s.bad_log,      &s.new_fileecho_log};
   for (int i = 0; i < 15; ++i) {
-    if (i != 3) *directories[i] = Text(("/DIR" + std::to_string(i)).c_str());  // outbound stays null
+    if (i != 3)
+      *directories[i] = Text(("/DIR" + std::to_string(i)).c_str());  // outbound stays null
   }
   s.mailer_mode = Text("binkley");
   s.announce_sort = Text("AREA");
@@ -117,8 +120,9 @@ TEST_F(IndexLayoutTest, SetupBlockCrcOfMissingConfigurationIsAllOnes) {
 
 TEST_F(IndexLayoutTest, DescriptionRecordsCutTheNameAndSkipEmptyNames) {
   const std::string long_name(50, 'N');
-  setup_->descriptions = ListOf({NewDescription("FIRST", "First area"), NewDescription(nullptr, "lost"),
-                                 NewDescription(long_name.c_str(), nullptr)});
+  setup_->descriptions =
+      ListOf({NewDescription("FIRST", "First area"), NewDescription(nullptr, "lost"),
+              NewDescription(long_name.c_str(), nullptr)});
   Write();
   const std::string b = home_.Bytes("FELIST.CIX");
   ASSERT_EQ(b.size(), 2u * 302);
@@ -129,9 +133,9 @@ TEST_F(IndexLayoutTest, DescriptionRecordsCutTheNameAndSkipEmptyNames) {
 }
 
 TEST_F(IndexLayoutTest, AnnounceRecordsCarryFormatCharacterAndBothAddresses) {
-  setup_->announces = ListOf({NewAnnounce(3, "/MSG/NEWFILES", NewAddress(2, 5020, 1, 0), "AB", nullptr),
-                              NewAnnounce(5, "/MSG/NET", NewAddress(2, 5020, 1, 1), nullptr,
-                                       NewAddress(2, 5020, 9, 0))});
+  setup_->announces = ListOf(
+      {NewAnnounce(3, "/MSG/NEWFILES", NewAddress(2, 5020, 1, 0), "AB", nullptr),
+       NewAnnounce(5, "/MSG/NET", NewAddress(2, 5020, 1, 1), nullptr, NewAddress(2, 5020, 9, 0))});
   Write();
   const std::string b = home_.Bytes("ANNOUNCE.CIX");
   ASSERT_EQ(b.size(), 2u * 323);
@@ -151,7 +155,8 @@ TEST(IndexAnnounceFormats, EachFormatHasItsCharacter) {
   testing::OwnedSetup setup;
   setup->announces = support::NewList();
   for (uint8_t format = 0; format < 6; ++format) {
-    support::ListAppend(setup->announces, NewAnnounce(format, "/B", NewAddress(2, 1, 1, 0), "*", nullptr));
+    support::ListAppend(setup->announces,
+                        NewAnnounce(format, "/B", NewAddress(2, 1, 1, 0), "*", nullptr));
   }
   WriteIndexFiles(home.path(), *setup, 0);
   const std::string b = home.Bytes("ANNOUNCE.CIX");
@@ -190,7 +195,8 @@ TEST_F(IndexLayoutTest, NewAreaRecordsKeepTheFirst255LinksAndFallBackToTheFileec
   with_flags->group = 'N';
   with_flags->base_path = Text("/NEW");
   with_flags->links = support::NewList();
-  for (int i = 1; i <= 300; ++i) support::ListAppend(with_flags->links, NewAddress(2, 5021, static_cast<uint16_t>(i), 0));
+  for (int i = 1; i <= 300; ++i)
+    support::ListAppend(with_flags->links, NewAddress(2, 5021, static_cast<uint16_t>(i), 0));
   with_flags->flags = NewRecord<TsFileechoFlags>();
   with_flags->flags->send_security = 10;
   with_flags->flags->hatch_address = NewAddress(2, 5020, 1, 0);
@@ -233,7 +239,8 @@ TEST_F(IndexLayoutTest, FileechoRecordsHoldFlagsGroupAndLinkEntries) {
   many->name = Text("MANY");
   many->subscriptions = support::NewList();
   for (int i = 1; i <= 600; ++i) {
-    support::ListAppend(many->subscriptions, NewSubscription(NewAddress(2, 5030, static_cast<uint16_t>(i), 0), '+'));
+    support::ListAppend(many->subscriptions,
+                        NewSubscription(NewAddress(2, 5030, static_cast<uint16_t>(i), 0), '+'));
   }
   setup_->fileechos = ListOf({grouped, many});
   Write('X');
@@ -276,11 +283,13 @@ TEST_F(IndexLayoutTest, ListsWithoutRecordsLeaveNoFileAndTheSaveIsLogged) {
   setup_->descriptions = support::NewList();
   Write();
   EXPECT_TRUE(home_.Exists("SETUP.CIX"));
-  for (const char* name : {"FELIST.CIX", "ANNOUNCE.CIX", "LINKS.CIX", "NEWAREA.CIX", "FILEECHO.CIX"}) {
+  for (const char* name :
+       {"FELIST.CIX", "ANNOUNCE.CIX", "LINKS.CIX", "NEWAREA.CIX", "FILEECHO.CIX"}) {
     EXPECT_FALSE(home_.Exists(name)) << name;
   }
   EXPECT_EQ(testing::ServiceRecorder::Texts(TS_SERVICE_LOG),
-            (std::vector<std::string>{"*CORE.DLL: Save index config file.", "*CORE.DLL: Save succesfully completed"}));
+            (std::vector<std::string>{"*CORE.DLL: Save index config file.",
+                                      "*CORE.DLL: Save succesfully completed"}));
 }
 
 }  // namespace

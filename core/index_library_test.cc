@@ -1,4 +1,5 @@
-// index_library_test.cc -- the index round trip through CORE.DLL: written once, then read instead of the text.
+// index_library_test.cc -- the index round trip through CORE.DLL: written once, then read instead
+// of the text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,8 @@ namespace tessera::core::testing {
 namespace {
 
 constexpr const char* kSave = "*CORE.DLL: Save index config file.";
-const char* const kIndexNames[] = {"SETUP.CIX", "FELIST.CIX", "ANNOUNCE.CIX", "LINKS.CIX", "NEWAREA.CIX", "FILEECHO.CIX"};
+const char* const kIndexNames[] = {"SETUP.CIX", "FELIST.CIX",  "ANNOUNCE.CIX",
+                                   "LINKS.CIX", "NEWAREA.CIX", "FILEECHO.CIX"};
 
 // A node whose every list has an item, with values that the index cuts, and its links
 // in an include file.
@@ -23,17 +25,26 @@ class IndexLibraryTest : public ::testing::Test {
     node_.Write("TESSERA.CFG",
                 "ADDRESS 2:5020/1000\n"
                 "DEFAULTNODEGROUPS X\n"
-                "FILEECHO " + node_.Dir("files") + "\n"
-                "ANNOUNCE S" + node_.Dir("msg") + " 2:5020/1000 AB 2:5020/7\n"
-                "NEWAREAGROUP 2:5020/1 N 2:5020/2 2:5020/3\n"
-                "FECHODESCDIR " + node_.Dir("desc") + "\n"
-                "INCLUDE links.cfg\n"
-                "FECHOAREA NODELIST\n"
-                "DESC Daily nodelist\n"
-                "PATH " + node_.Dir("files/nodelist") + "\n"
-                "LINKS 2:5020/1 -2:5020/2\n");
+                "FILEECHO " +
+                    node_.Dir("files") +
+                    "\n"
+                    "ANNOUNCE S" +
+                    node_.Dir("msg") +
+                    " 2:5020/1000 AB 2:5020/7\n"
+                    "NEWAREAGROUP 2:5020/1 N 2:5020/2 2:5020/3\n"
+                    "FECHODESCDIR " +
+                    node_.Dir("desc") +
+                    "\n"
+                    "INCLUDE links.cfg\n"
+                    "FECHOAREA NODELIST\n"
+                    "DESC Daily nodelist\n"
+                    "PATH " +
+                    node_.Dir("files/nodelist") +
+                    "\n"
+                    "LINKS 2:5020/1 -2:5020/2\n");
     node_.Write("LINKS.CFG",
-                "NODE 2:5020/1 TOOLONGPASSWORD +L1+S5+W5 %AB &C \"A sysop whose name is much longer than allowed\"\n"
+                "NODE 2:5020/1 TOOLONGPASSWORD +L1+S5+W5 %AB &C \"A sysop whose name is much "
+                "longer than allowed\"\n"
                 "NODE 2:5020/2 SECRET\n");
     std::filesystem::create_directories(node_.Dir("desc"));
     node_.Write("desc/bone.lst", std::string(50, 'D') + " From the description file\n");
@@ -45,7 +56,8 @@ class IndexLibraryTest : public ::testing::Test {
   void AgeConfiguration() {
     const int64_t now = platform::SecondsSince1970();
     index_time_ = now - 500;
-    for (const char* name : {"TESSERA.CFG", "LINKS.CFG"}) platform::SetFileTime(node_.File(name), now - 1000);
+    for (const char* name : {"TESSERA.CFG", "LINKS.CFG"})
+      platform::SetFileTime(node_.File(name), now - 1000);
     for (const char* name : kIndexNames) platform::SetFileTime(node_.File(name), index_time_);
   }
   bool IndexUntouched(const char* name) {
@@ -105,7 +117,10 @@ TEST_F(IndexLibraryTest, FirstRunWritesTheFilesAndTheSecondReadsThemAndWritesNot
 }
 
 TEST_F(IndexLibraryTest, ATouchedIncludeFileMakesTheWholeIndexStale) {
-  { CoreHost host; host.Run(node_.path()); }
+  {
+    CoreHost host;
+    host.Run(node_.path());
+  }
   AgeConfiguration();
   platform::SetFileTime(node_.File("LINKS.CFG"), platform::SecondsSince1970());
 
@@ -117,7 +132,10 @@ TEST_F(IndexLibraryTest, ATouchedIncludeFileMakesTheWholeIndexStale) {
 }
 
 TEST_F(IndexLibraryTest, ADeletedLinksFileIsReadFromTheTextAndNothingIsWritten) {
-  { CoreHost host; host.Run(node_.path()); }
+  {
+    CoreHost host;
+    host.Run(node_.path());
+  }
   AgeConfiguration();
   platform::RemoveFile(node_.File("LINKS.CIX"));
 
@@ -131,7 +149,10 @@ TEST_F(IndexLibraryTest, ADeletedLinksFileIsReadFromTheTextAndNothingIsWritten) 
 }
 
 TEST_F(IndexLibraryTest, ASetupBlockOfAnotherVersionIsReportedAndTheIndexRewritten) {
-  { CoreHost host; host.Run(node_.path()); }
+  {
+    CoreHost host;
+    host.Run(node_.path());
+  }
   AgeConfiguration();
   std::string bytes = node_.Bytes("SETUP.CIX");
   bytes[0] = 0;
@@ -140,7 +161,8 @@ TEST_F(IndexLibraryTest, ASetupBlockOfAnotherVersionIsReportedAndTheIndexRewritt
   CoreHost host;
   host.Run(node_.path());
   const std::vector<std::string> console = CoreHost::ConsoleLines();
-  EXPECT_EQ(std::count(console.begin(), console.end(), "CORE.DLL: Version setup.cix is incorrect!"), 1);
+  EXPECT_EQ(std::count(console.begin(), console.end(), "CORE.DLL: Version setup.cix is incorrect!"),
+            1);
   EXPECT_TRUE(CoreHost::Logged(kSave));
   EXPECT_STREQ(FirstLink(host)->password, "TOOLONGPASSWORD");
   EXPECT_EQ(static_cast<uint8_t>(node_.Bytes("SETUP.CIX")[0]), 41425 & 0xFF);

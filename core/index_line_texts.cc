@@ -23,7 +23,8 @@ std::string AnnounceLineText(const AnnounceRecord& record) {
 }
 
 std::string NodeLineText(const TsLinkCopy& record) {
-  std::string text = support::PrintAddress(TsShortAddress{record.zone, record.net, record.node, record.point});
+  std::string text =
+      support::PrintAddress(TsShortAddress{record.zone, record.net, record.node, record.point});
   text += ' ';
   text += PascalText(record.password);
   text += " %";

@@ -16,16 +16,18 @@ namespace {
 template <typename Record>
 bool ReadLineTexts(const std::string& home, IndexFile file, std::string (*to_text)(const Record&),
                    std::vector<std::string>* line_texts) {
-  return ForEachRecordOf<Record>(IndexFilePath(home, file),
-                                 [&](const Record& record) { line_texts->push_back(to_text(record)); });
+  return ForEachRecordOf<Record>(IndexFilePath(home, file), [&](const Record& record) {
+    line_texts->push_back(to_text(record));
+  });
 }
 
 }  // namespace
 
 bool ReadDescriptionIndex(const std::string& home, const DescriptionCallback& each) {
-  return ForEachRecordOf<DescriptionRecord>(IndexFilePath(home, IndexFile::kDescriptions), [&](const DescriptionRecord& record) {
-    each(std::string(PascalText(record.name)), std::string(PascalText(record.description)));
-  });
+  return ForEachRecordOf<DescriptionRecord>(
+      IndexFilePath(home, IndexFile::kDescriptions), [&](const DescriptionRecord& record) {
+        each(std::string(PascalText(record.name)), std::string(PascalText(record.description)));
+      });
 }
 
 bool ReadAnnounceIndex(const std::string& home, std::vector<std::string>* line_texts) {
@@ -49,7 +51,8 @@ bool ReadFileechoIndex(const std::string& home, const FileechoCallback& each) {
   constexpr int64_t kRecord = sizeof(FileechoBlock);
   constexpr int64_t kHead = offsetof(FileechoBlock, links) + kFirstEntries * sizeof(LinkEntry);
   platform::File file;
-  if (!file.Open(IndexFilePath(home, IndexFile::kFileechos), platform::OpenMode::kRead)) return false;
+  if (!file.Open(IndexFilePath(home, IndexFile::kFileechos), platform::OpenMode::kRead))
+    return false;
   const int64_t records = file.Size() / kRecord;
   auto block = std::make_unique<FileechoBlock>();
   std::memset(block.get(), 0, sizeof(FileechoBlock));

@@ -1,6 +1,7 @@
 // index_record_file.cc -- reading and crash-safe writing of files of fixed-size records.
 #include "core/index_record_file.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 

@@ -1,9 +1,10 @@
 // index_records.cc -- the list records of the configuration as fixed index records.
+#include "core/index_records.h"
+
 #include <cstring>
 
 #include "core/fileecho_flags.h"
 #include "core/index_fields.h"
-#include "core/index_records.h"
 #include "core/link_flags.h"
 #include "support/list.h"
 
@@ -49,7 +50,8 @@ void FillNewAreaRecord(const TsNewAreaGroup& group, const char* fileecho_dir, Ne
   std::memset(out, 0, sizeof(*out));
   out->uplink = ShortOf(group.uplink);
   out->group = group.group;
-  AssignPascal(&out->base_path, TextOf(group.base_path != nullptr ? group.base_path : fileecho_dir));
+  AssignPascal(&out->base_path,
+               TextOf(group.base_path != nullptr ? group.base_path : fileecho_dir));
   if (group.flags != nullptr) AssignPascal(&out->flags, RenderFileechoFlags(*group.flags));
   const int32_t links = std::min<int32_t>(support::ListCount(group.links), std::size(out->links));
   for (int32_t i = 0; i < links; ++i) {
@@ -69,8 +71,10 @@ void FillFileechoBlock(const TsFileecho& fileecho, char default_group, FileechoB
     AssignPascal(&out->group, std::string_view(&default_group, 1));
   }
   int stored = 0;
-  for (int32_t i = 0; i < support::ListCount(fileecho.subscriptions) && stored < kMaxFileechoLinks; ++i) {
-    const auto* subscription = static_cast<const TsSubscription*>(support::ListItem(fileecho.subscriptions, i));
+  for (int32_t i = 0; i < support::ListCount(fileecho.subscriptions) && stored < kMaxFileechoLinks;
+       ++i) {
+    const auto* subscription =
+        static_cast<const TsSubscription*>(support::ListItem(fileecho.subscriptions, i));
     if (subscription == nullptr || subscription->address == nullptr) continue;
     const TsAddress& address = *subscription->address;
     LinkEntry& entry = out->links[stored++];

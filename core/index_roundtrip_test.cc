@@ -1,4 +1,5 @@
-// index_roundtrip_test.cc -- records written to the index come back as the lines and blocks that rebuild them.
+// index_roundtrip_test.cc -- records written to the index come back as the lines and blocks that
+// rebuild them.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,11 +19,11 @@ namespace tessera::core {
 namespace {
 
 using testing::ListOf;
+using testing::NewAddress;
 using testing::NewAnnounce;
 using testing::NewDescription;
 using testing::NewLink;
 using testing::NewSubscription;
-using testing::NewAddress;
 using testing::Text;
 
 class IndexRoundTripTest : public ::testing::Test {
@@ -45,25 +46,28 @@ TEST_F(IndexRoundTripTest, MissingFilesAreReportedAsUnreadable) {
 }
 
 TEST_F(IndexRoundTripTest, DescriptionsComeBackInListOrderWithTheNameCut) {
-
   const std::string long_name(47, 'L');
-  setup_->descriptions = ListOf({NewDescription("ALPHA", "First"), NewDescription(long_name.c_str(), nullptr)});
+  setup_->descriptions =
+      ListOf({NewDescription("ALPHA", "First"), NewDescription(long_name.c_str(), nullptr)});
   Write();
   std::vector<std::pair<std::string, std::string>> read;
-  ASSERT_TRUE(ReadDescriptionIndex(home_.path(), [&](const std::string& name, const std::string& description) {
-    read.emplace_back(name, description);
-  }));
-  EXPECT_EQ(read, (std::vector<std::pair<std::string, std::string>>{{"ALPHA", "First"}, {std::string(45, 'L'), ""}}));
+  ASSERT_TRUE(ReadDescriptionIndex(home_.path(),
+                                   [&](const std::string& name, const std::string& description) {
+                                     read.emplace_back(name, description);
+                                   }));
+  EXPECT_EQ(read, (std::vector<std::pair<std::string, std::string>>{{"ALPHA", "First"},
+                                                                    {std::string(45, 'L'), ""}}));
 }
 
 TEST_F(IndexRoundTripTest, AnnounceLinesRebuildTheDefinitions) {
-
-  setup_->announces = ListOf({NewAnnounce(2, "/MSG/FILES", NewAddress(2, 5020, 1, 0), nullptr, nullptr),
-                              NewAnnounce(0, "/MSG/NET", NewAddress(2, 5020, 1, 2), "ABC", NewAddress(2, 5020, 7, 0))});
+  setup_->announces = ListOf(
+      {NewAnnounce(2, "/MSG/FILES", NewAddress(2, 5020, 1, 0), nullptr, nullptr),
+       NewAnnounce(0, "/MSG/NET", NewAddress(2, 5020, 1, 2), "ABC", NewAddress(2, 5020, 7, 0))});
   Write();
   std::vector<std::string> texts;
   ASSERT_TRUE(ReadAnnounceIndex(home_.path(), &texts));
-  ASSERT_EQ(texts, (std::vector<std::string>{"S/MSG/FILES 2:5020/1.0 *", "T/MSG/NET 2:5020/1.2 ABC 2:5020/7.0"}));
+  ASSERT_EQ(texts, (std::vector<std::string>{"S/MSG/FILES 2:5020/1.0 *",
+                                             "T/MSG/NET 2:5020/1.2 ABC 2:5020/7.0"}));
 
   std::unique_ptr<TsAnnounce, void (*)(void*)> echo(ParseAnnounceLine(texts[0]), DisposeAnnounce);
   ASSERT_NE(echo, nullptr);
@@ -79,9 +83,9 @@ TEST_F(IndexRoundTripTest, AnnounceLinesRebuildTheDefinitions) {
 }
 
 TEST_F(IndexRoundTripTest, NodeLinesRebuildTheLinksWithPasswordAndNameCut) {
-
   const std::string long_name = "Sergey Ivanovich Petrov-Vodkin of Moscow";  // 40 characters
-  TsLink* full = NewLink(NewAddress(2, 5020, 1, 3), long_name.c_str(), "TOOLONGPASSWORD", "ABC", 'C');
+  TsLink* full =
+      NewLink(NewAddress(2, 5020, 1, 3), long_name.c_str(), "TOOLONGPASSWORD", "ABC", 'C');
   full->flags.a = 1;
   full->flags.level = 5;
   full->flags.send_level = 10;
@@ -98,7 +102,8 @@ TEST_F(IndexRoundTripTest, NodeLinesRebuildTheLinksWithPasswordAndNameCut) {
                           long_name.substr(0, 36) + "\"");
   EXPECT_EQ(texts[1], "2:5020/2.0  % " + RenderLinkFlags(BuiltInLinkFlags()) + " & \"SysOp\"");
 
-  std::unique_ptr<TsLink, void (*)(void*)> back(ParseNodeLine(texts[0], BuiltInLinkFlags()), DisposeLink);
+  std::unique_ptr<TsLink, void (*)(void*)> back(ParseNodeLine(texts[0], BuiltInLinkFlags()),
+                                                DisposeLink);
   ASSERT_NE(back, nullptr);
   EXPECT_STREQ(back->name, long_name.substr(0, 36).c_str());
   EXPECT_STREQ(back->password, "TOOLONGP");
@@ -106,7 +111,8 @@ TEST_F(IndexRoundTripTest, NodeLinesRebuildTheLinksWithPasswordAndNameCut) {
   EXPECT_EQ(+back->route_flavour, 'C');
   EXPECT_EQ(RenderLinkFlags(back->flags), RenderLinkFlags(full->flags));
   EXPECT_EQ(+back->address->point, 3);
-  std::unique_ptr<TsLink, void (*)(void*)> plain(ParseNodeLine(texts[1], BuiltInLinkFlags()), DisposeLink);
+  std::unique_ptr<TsLink, void (*)(void*)> plain(ParseNodeLine(texts[1], BuiltInLinkFlags()),
+                                                 DisposeLink);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(+plain->password, nullptr);
   EXPECT_EQ(+plain->groups, nullptr);
@@ -134,8 +140,9 @@ TEST_F(IndexRoundTripTest, NewAreaLinesRebuildTheGroups) {
 
   std::vector<std::string> texts;
   ASSERT_TRUE(ReadNewAreaIndex(home_.path(), &texts));
-  ASSERT_EQ(texts, (std::vector<std::string>{"2:5020/50.0 N $/FILES -P2:5020/9.0 -R000005 -0 2:5020/60.0 2:5020/61.0",
-                                             "2:5020/51.0 B $/NEW/B  2:5020/70.0 2:5020/71.0"}));
+  ASSERT_EQ(texts, (std::vector<std::string>{
+                       "2:5020/50.0 N $/FILES -P2:5020/9.0 -R000005 -0 2:5020/60.0 2:5020/61.0",
+                       "2:5020/51.0 B $/NEW/B  2:5020/70.0 2:5020/71.0"}));
 
   std::unique_ptr<TsNewAreaGroup, void (*)(void*)> first(
       ParseNewAreaGroupLine(texts[0], setup_->fileecho_dir, main_address), DisposeNewAreaGroup);
@@ -161,13 +168,15 @@ TEST_F(IndexRoundTripTest, FileechoBlocksComeBackByteForByte) {
     record->group = Text(group);
     record->subscriptions = support::NewList();
     for (int i = 1; i <= links; ++i) {
-      support::ListAppend(record->subscriptions, NewSubscription(NewAddress(2, 5020, static_cast<uint16_t>(i), 0), '&'));
+      support::ListAppend(record->subscriptions,
+                          NewSubscription(NewAddress(2, 5020, static_cast<uint16_t>(i), 0), '&'));
     }
     return record;
   };
   // Blocks with many links between blocks with few: nothing of one block may show in the next.
-  setup_->fileechos = ListOf({fileecho("FIRST", "A", 20), fileecho("FULL", "B", 512), fileecho("SECOND", nullptr, 1),
-                              fileecho("FORTY", "C", 40), fileecho("THIRD", "C", 0)});
+  setup_->fileechos = ListOf({fileecho("FIRST", "A", 20), fileecho("FULL", "B", 512),
+                              fileecho("SECOND", nullptr, 1), fileecho("FORTY", "C", 40),
+                              fileecho("THIRD", "C", 0)});
   Write('G');
   // A record cut short at the end of the file is not read.
   home_.Write("FILEECHO.CIX", home_.Bytes("FILEECHO.CIX") + std::string(2000, '\1'));

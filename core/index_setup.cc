@@ -38,12 +38,13 @@ void FillCompiledSetup(const TsSetup& setup, std::string_view config_crc, Compil
   StoreTextList(setup.add_file, out->add_file);
 
   const char* const directories[] = {
-      setup.inbound,      setup.netmail,      setup.netmail_reply, setup.outbound,
-      setup.outtics,      setup.bad_dir,      setup.dupe_dir,      setup.work_dir,
-      setup.log_dir,      setup.fileecho_dir, setup.announce_dir,  setup.plugins_dir,
+      setup.inbound,      setup.netmail,      setup.netmail_reply,   setup.outbound,
+      setup.outtics,      setup.bad_dir,      setup.dupe_dir,        setup.work_dir,
+      setup.log_dir,      setup.fileecho_dir, setup.announce_dir,    setup.plugins_dir,
       setup.template_dir, setup.bad_log,      setup.new_fileecho_log};
   static_assert(std::size(directories) == std::size(CompiledSetup{}.directories));
-  for (std::size_t i = 0; i < std::size(directories); ++i) AssignPascal(&out->directories[i], TextOf(directories[i]));
+  for (std::size_t i = 0; i < std::size(directories); ++i)
+    AssignPascal(&out->directories[i], TextOf(directories[i]));
 
   AssignPascal(&out->texts[0], TextOf(setup.mailer_mode));
   AssignPascal(&out->texts[1], TextOf(setup.comment_file));
@@ -72,7 +73,8 @@ bool LoadCompiledSetup(const std::string& home, CompiledSetup* out) {
   std::memset(out, 0, sizeof(*out));
   support::RecordFile file;
   if (!support::OpenRecords(support::CreateIfMissing::kNo, sizeof(CompiledSetup),
-                            support::RecordMode::kRead, IndexFilePath(home, IndexFile::kSetup), &file)) {
+                            support::RecordMode::kRead, IndexFilePath(home, IndexFile::kSetup),
+                            &file)) {
     return false;
   }
   const bool read = file.ReadRecord(out);

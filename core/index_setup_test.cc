@@ -1,4 +1,5 @@
-// index_setup_test.cc -- loading SETUP.CIX, the staleness rule and crash-safe replacement of index files.
+// index_setup_test.cc -- loading SETUP.CIX, the staleness rule and crash-safe replacement of index
+// files.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,7 +24,9 @@ class IndexSetupTest : public ::testing::Test {
     setup_->log_dir = testing::Text("/LOG");
     WriteIndexFiles(home_.path(), *setup_, 0);
   }
-  void SetTime(const char* name, int64_t mtime) { ASSERT_TRUE(platform::SetFileTime(home_.File(name), mtime)); }
+  void SetTime(const char* name, int64_t mtime) {
+    ASSERT_TRUE(platform::SetFileTime(home_.File(name), mtime));
+  }
 
   testing::ScratchHome home_;
   testing::OwnedSetup setup_;
@@ -60,13 +63,15 @@ TEST_F(IndexSetupTest, AnotherVersionIsRefusedWithTheConsoleMessage) {
   EXPECT_FALSE(LoadCompiledSetup(home_.path(), compiled_.get()));
   EXPECT_EQ(compiled_->addresses[0].zone, 0);
   EXPECT_EQ(ServiceRecorder::calls(),
-            (std::vector<std::pair<int32_t, std::string>>{{TS_SERVICE_WRITE, "CORE.DLL: Version setup.cix is incorrect!"},
-                                                          {TS_SERVICE_END_LINE, ""}}));
+            (std::vector<std::pair<int32_t, std::string>>{
+                {TS_SERVICE_WRITE, "CORE.DLL: Version setup.cix is incorrect!"},
+                {TS_SERVICE_END_LINE, ""}}));
 }
 
 TEST_F(IndexSetupTest, AnIndexFileOlderThanTheConfigurationMakesTheIndexStale) {
   const int64_t config_time = 1700000000;
-  EXPECT_TRUE(IndexIsCurrent(home_.path(), config_time));  // nothing there: missing files are not stale
+  EXPECT_TRUE(
+      IndexIsCurrent(home_.path(), config_time));  // nothing there: missing files are not stale
   for (const char* name : {"SETUP.CIX", "LINKS.CIX", "FILEECHO.CIX"}) {
     home_.Write(name, "x");
     SetTime(name, config_time + 10);
@@ -86,7 +91,8 @@ TEST_F(IndexSetupTest, DeleteRemovesEveryIndexFileAndLeftoverTemporaries) {
   home_.Write("FILEECHO.CIX.TMP", "half");
   home_.Write("TESSERA.CFG", "ADDRESS 2:5020/1");
   DeleteIndexFiles(home_.path());
-  for (IndexFile file : kIndexFiles) EXPECT_FALSE(home_.Exists(IndexFileName(file))) << IndexFileName(file);
+  for (IndexFile file : kIndexFiles)
+    EXPECT_FALSE(home_.Exists(IndexFileName(file))) << IndexFileName(file);
   EXPECT_FALSE(home_.Exists("FILEECHO.CIX.TMP"));
   EXPECT_TRUE(home_.Exists("TESSERA.CFG"));
   DeleteIndexFiles(home_.path());  // nothing left: no harm
@@ -97,8 +103,9 @@ TEST_F(IndexSetupTest, AnUnfinishedWriteKeepsTheOldFileWhole) {
   {
     AtomicRecordWriter writer(home_.File("LINKS.CIX"));
     writer.Append("new record", 10);
-    EXPECT_EQ(home_.Bytes("LINKS.CIX"), "old contents");  // the new records are elsewhere until Commit
-  }  // dropped without Commit, as when the run dies halfway
+    EXPECT_EQ(home_.Bytes("LINKS.CIX"),
+              "old contents");  // the new records are elsewhere until Commit
+  }                             // dropped without Commit, as when the run dies halfway
   EXPECT_EQ(home_.Bytes("LINKS.CIX"), "old contents");
   EXPECT_FALSE(home_.Exists("LINKS.CIX.TMP"));
 
@@ -112,7 +119,8 @@ TEST_F(IndexSetupTest, AnUnfinishedWriteKeepsTheOldFileWhole) {
 
 TEST_F(IndexSetupTest, AFileThatCannotBeWrittenIsSkippedSilentlyAndLeavesNoStaleCopy) {
   home_.Write("FILEECHO.CIX", "from an older configuration");
-  std::filesystem::create_directory(home_.File("FILEECHO.CIX.TMP"));  // the temporary cannot be created
+  std::filesystem::create_directory(
+      home_.File("FILEECHO.CIX.TMP"));  // the temporary cannot be created
   AtomicRecordWriter writer(home_.File("FILEECHO.CIX"));
   writer.Append("record", 6);
   EXPECT_FALSE(writer.Commit());

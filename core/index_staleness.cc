@@ -8,12 +8,18 @@ namespace tessera::core {
 
 const char* IndexFileName(IndexFile file) {
   switch (file) {
-    case IndexFile::kSetup: return "SETUP.CIX";
-    case IndexFile::kDescriptions: return "FELIST.CIX";
-    case IndexFile::kAnnounces: return "ANNOUNCE.CIX";
-    case IndexFile::kLinks: return "LINKS.CIX";
-    case IndexFile::kNewAreas: return "NEWAREA.CIX";
-    case IndexFile::kFileechos: return "FILEECHO.CIX";
+    case IndexFile::kSetup:
+      return "SETUP.CIX";
+    case IndexFile::kDescriptions:
+      return "FELIST.CIX";
+    case IndexFile::kAnnounces:
+      return "ANNOUNCE.CIX";
+    case IndexFile::kLinks:
+      return "LINKS.CIX";
+    case IndexFile::kNewAreas:
+      return "NEWAREA.CIX";
+    case IndexFile::kFileechos:
+      return "FILEECHO.CIX";
   }
   return "";
 }

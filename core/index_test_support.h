@@ -1,4 +1,5 @@
-// index_test_support.h -- fixtures of the index tests: a scratch home, hand-built records, raw bytes.
+// index_test_support.h -- fixtures of the index tests: a scratch home, hand-built records, raw
+// bytes.
 #pragma once
 
 #include <cstdint>
@@ -110,8 +111,8 @@ inline TsDescription* NewDescription(const char* name, const char* description) 
   return entry;
 }
 
-inline TsAnnounce* NewAnnounce(uint8_t format, const char* path, TsAddress* from, const char* groups,
-                               TsAddress* destination) {
+inline TsAnnounce* NewAnnounce(uint8_t format, const char* path, TsAddress* from,
+                               const char* groups, TsAddress* destination) {
   auto* announce = NewRecord<TsAnnounce>();
   announce->base_format = format;
   announce->base_path = Text(path);
@@ -122,8 +123,8 @@ inline TsAnnounce* NewAnnounce(uint8_t format, const char* path, TsAddress* from
 }
 
 // A link with the built-in default flags.
-inline TsLink* NewLink(TsAddress* address, const char* name, const char* password, const char* groups,
-                       char flavour) {
+inline TsLink* NewLink(TsAddress* address, const char* name, const char* password,
+                       const char* groups, char flavour) {
   auto* link = NewRecord<TsLink>();
   link->address = address;
   link->name = Text(name);
@@ -155,12 +156,12 @@ class OwnedSetup {
     support::DisposeList(setup_.new_area_groups, DisposeNewAreaGroup);
     support::DisposeList(setup_.links, DisposeLink);
     support::DisposeList(setup_.fileechos, DisposeFileecho);
-    for (char** text : {&setup_.inbound, &setup_.netmail, &setup_.netmail_reply, &setup_.outbound,
-                        &setup_.outtics, &setup_.bad_dir, &setup_.dupe_dir, &setup_.work_dir,
-                        &setup_.log_dir, &setup_.fileecho_dir, &setup_.announce_dir,
-                        &setup_.plugins_dir, &setup_.template_dir, &setup_.bad_log,
-                        &setup_.new_fileecho_log, &setup_.mailer_mode, &setup_.comment_file,
-                        &setup_.announce_sort, &setup_.format_files_bbs}) {
+    for (char** text :
+         {&setup_.inbound, &setup_.netmail, &setup_.netmail_reply, &setup_.outbound,
+          &setup_.outtics, &setup_.bad_dir, &setup_.dupe_dir, &setup_.work_dir, &setup_.log_dir,
+          &setup_.fileecho_dir, &setup_.announce_dir, &setup_.plugins_dir, &setup_.template_dir,
+          &setup_.bad_log, &setup_.new_fileecho_log, &setup_.mailer_mode, &setup_.comment_file,
+          &setup_.announce_sort, &setup_.format_files_bbs}) {
       std::free(*text);
     }
   }
@@ -177,7 +178,8 @@ class OwnedSetup {
 // Little-endian fields of a raw file image.
 inline uint32_t Unsigned(const std::string& bytes, std::size_t offset, int width) {
   uint32_t value = 0;
-  for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes.at(offset + i));
+  for (int i = width - 1; i >= 0; --i)
+    value = value << 8 | static_cast<uint8_t>(bytes.at(offset + i));
   return value;
 }
 inline uint16_t U16(const std::string& bytes, std::size_t offset) {

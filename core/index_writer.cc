@@ -36,7 +36,8 @@ void WriteIndexFiles(const std::string& home, const TsSetup& setup, char default
   FillCompiledSetup(setup, support::Hex8(crc), compiled.get());
 
   WriteListFile<DescriptionRecord, TsDescription>(
-      home, IndexFile::kDescriptions, setup.descriptions, [](const TsDescription& entry, DescriptionRecord* out) {
+      home, IndexFile::kDescriptions, setup.descriptions,
+      [](const TsDescription& entry, DescriptionRecord* out) {
         if (entry.name == nullptr || entry.name[0] == 0) return false;
         FillDescriptionRecord(entry, out);
         return true;
@@ -46,16 +47,19 @@ void WriteIndexFiles(const std::string& home, const TsSetup& setup, char default
                                               FillAnnounceRecord(announce, out);
                                               return true;
                                             });
-  WriteListFile<TsLinkCopy, TsLink>(home, IndexFile::kLinks, setup.links, [](const TsLink& link, TsLinkCopy* out) {
-    if (link.address == nullptr || link.address->zone == 0) return false;
-    FillLinkRecord(link, out);
-    return true;
-  });
-  WriteListFile<NewAreaRecord, TsNewAreaGroup>(home, IndexFile::kNewAreas, setup.new_area_groups,
-                                               [&](const TsNewAreaGroup& group, NewAreaRecord* out) {
-                                                 FillNewAreaRecord(group, setup.fileecho_dir, out);
-                                                 return true;
-                                               });
+  WriteListFile<TsLinkCopy, TsLink>(home, IndexFile::kLinks, setup.links,
+                                    [](const TsLink& link, TsLinkCopy* out) {
+                                      if (link.address == nullptr || link.address->zone == 0)
+                                        return false;
+                                      FillLinkRecord(link, out);
+                                      return true;
+                                    });
+  WriteListFile<NewAreaRecord, TsNewAreaGroup>(
+      home, IndexFile::kNewAreas, setup.new_area_groups,
+      [&](const TsNewAreaGroup& group, NewAreaRecord* out) {
+        FillNewAreaRecord(group, setup.fileecho_dir, out);
+        return true;
+      });
   WriteListFile<FileechoBlock, TsFileecho>(home, IndexFile::kFileechos, setup.fileechos,
                                            [&](const TsFileecho& fileecho, FileechoBlock* out) {
                                              FillFileechoBlock(fileecho, default_group, out);
