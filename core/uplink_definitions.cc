@@ -54,10 +54,6 @@ std::string ParseOptions(std::string_view word, TsUplinkOptions* options) {
   return std::string();
 }
 
-void AddArea(TsUplink* uplink, const std::string& name, const std::string& description) {
-  InsertDescription(uplink->areas, name, description);
-}
-
 // Reads an area list file; the error text when it cannot be opened.
 std::string ReadAreaFile(const std::string& home, const std::string& name, TsUplink* uplink) {
   std::string path = platform::NativeSeparators(name);
@@ -71,7 +67,7 @@ std::string ReadAreaFile(const std::string& home, const std::string& name, TsUpl
     std::string text = support::TrimLeft(line);
     std::string area = support::Upper(text.substr(0, text.find(' ')));
     if (area.empty()) continue;
-    AddArea(uplink, area, support::Trim(text.substr(area.size())));
+    InsertDescription(uplink->areas, area, support::Trim(text.substr(area.size())));
   }
   support::CloseText(support::DeleteAfter::kNo, &file);
   return std::string();
@@ -105,7 +101,7 @@ std::string ReadUplink(const ParseContext& context, const LinkIndex& links, cons
       std::string file_error = ReadAreaFile(context.home, word.substr(1), uplink);
       if (!file_error.empty()) error = file_error;
     } else {
-      AddArea(uplink, word, "Description not avaiable");
+      InsertDescription(uplink->areas, word, "Description not avaiable");
     }
   }
   return error;
