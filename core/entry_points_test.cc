@@ -2,6 +2,8 @@
 // the message sequence of parseconfig, disposal and the missing main address.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/core_host_test_support.h"
 
 namespace tessera::core::testing {
@@ -81,7 +83,10 @@ TEST(EntryPoints, IncludeCyclesEnd) {
 
 TEST(EntryPoints, MissingIncludeGivesConsoleMessageAndReadingGoesOn) {
   Node node;
-  node.Write("TESSERA.CFG", "INCLUDE none.cfg\nINCLUDE " + node.File("sub/x.cfg") + "\n");
+  // A configured "\\" is the platform's separator.
+  std::string backslashed = node.File("sub/x.cfg");
+  std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+  node.Write("TESSERA.CFG", "INCLUDE none.cfg\nINCLUDE " + backslashed + "\n");
   std::filesystem::create_directories(node.File("sub"));
   node.Write("sub/x.cfg", "X\n");
   CoreHost host;
