@@ -57,10 +57,11 @@ struct Listing {
 };
 
 // Keyed by the absolute, lexically normal directory path; ordered so that the listings
-// below a directory form one range.
+// below a directory form one range. A plain static, so that a library carrying this layer
+// (CORE.DLL, the plug-ins) frees it when it is unloaded.
 std::map<std::string, Listing>& Cache() {
-  static auto* cache = new std::map<std::string, Listing>;
-  return *cache;
+  static std::map<std::string, Listing> cache;
+  return cache;
 }
 
 std::string Join(const std::string& dir, std::string_view name) {

@@ -90,7 +90,6 @@ int main(int argc, char** argv) {
   if (command == "directory") {
     char* directory = Find<TsGetDirectoryFunction>(library, "binkley_getdirectory")(&request);
     std::printf("%s\n", directory == nullptr ? "" : directory);
-    std::free(directory);
   } else if (command == "queue") {
     Find<TsAddToQueueFunction>(library, "binkley_addtoqueue")(&request);
   } else if (command == "purge") {

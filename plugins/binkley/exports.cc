@@ -54,11 +54,14 @@ TS_EXPORT void TS_CALL afterwork(TsSetup* /*setup*/, TsList* /*lines*/) {
   tessera::binkley::FlushSpool(tessera::binkley::SpoolFor(nullptr, g_settings));
 }
 
-// The directory for files to the request's link, as a malloc'd text that the caller
-// frees with free(); null (the empty text) when no outbound is known.
+// The directory for files to the request's link; null (the empty text) when no outbound
+// is known. Whoever allocates a text across the boundary frees it: the answer stays ours
+// and is valid until the next call.
 TS_EXPORT char* TS_CALL binkley_getdirectory(TsMailerRequest* request) {
+  static std::string answer;
   if (request == nullptr) return nullptr;
-  return tessera::support::CopyText(tessera::binkley::DirectoryFor(*request, g_settings).c_str());
+  answer = tessera::binkley::DirectoryFor(*request, g_settings);
+  return answer.empty() ? nullptr : answer.data();
 }
 
 TS_EXPORT void TS_CALL binkley_addtoqueue(TsMailerRequest* request) {

@@ -75,9 +75,7 @@ class ExportsTest : public ::testing::Test {
 
   std::string Directory(TsMailerRequest request) {
     char* directory = binkley_getdirectory(&request);
-    std::string text = directory == nullptr ? "" : directory;
-    std::free(directory);  // the caller frees the malloc'd text
-    return text;
+    return directory == nullptr ? "" : directory;  // the plug-in keeps its answer
   }
 
   void Queue(TsMailerRequest request) { binkley_addtoqueue(&request); }
