@@ -10,25 +10,14 @@
 #include <string>
 
 #include "platform/library.h"
+#include "plugins/plugin_host.h"
 #include "support/address.h"
 #include "tessera/plugin.h"
 
 namespace {
 
-int32_t TS_CALL Service(const char* /*text1*/, const char* text2, int32_t, int32_t, int32_t code) {
-  if (code == TS_SERVICE_LOG) std::printf("log: %s\n", text2 == nullptr ? "" : text2);
-  return 0;
-}
-
-template <typename Function>
-Function Find(tessera::platform::LibraryHandle library, const char* name) {
-  void* address = tessera::platform::FindSymbol(library, name);
-  if (address == nullptr) {
-    std::fprintf(stderr, "binkley_host: no export %s\n", name);
-    std::exit(2);
-  }
-  return reinterpret_cast<Function>(address);
-}
+using tessera::plugins::PrintingService;
+using tessera::plugins::RequireExport;
 
 char* Value(std::map<std::string, std::string>& values, const char* name) {
   auto found = values.find(name);
@@ -54,19 +43,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   TsLibraryInfo info{};
-  Find<TsIdFunction>(library, "id")(&info);
+  RequireExport<TsIdFunction>(library, "id")(&info);
   if (info.lowest_host > TS_HOST_VERSION || info.highest_host < TS_HOST_VERSION) {
     std::fprintf(stderr, "binkley_host: version range %u-%u\n", info.lowest_host, info.highest_host);
     return 2;
   }
-  Find<TsVinitFunction>(library, "vinit")(Service);
+  RequireExport<TsVinitFunction>(library, "vinit")(PrintingService);
 
   TsSetup setup{};
   setup.home = Value(values, "home");
   setup.outbound = Value(values, "outbound");
   setup.main_zone = static_cast<int16_t>(std::atoi(values["main_zone"].c_str()));
   setup.default_route_flavour = values["default"].empty() ? 0 : values["default"][0];
-  Find<TsHookFunction>(library, "beforework")(&setup, nullptr);
+  RequireExport<TsHookFunction>(library, "beforework")(&setup, nullptr);
 
   TsMailerRequest request{};
   request.home = setup.home;
@@ -88,18 +77,18 @@ int main(int argc, char** argv) {
   std::string command = argv[2];
   int status = 0;
   if (command == "directory") {
-    char* directory = Find<TsGetDirectoryFunction>(library, "binkley_getdirectory")(&request);
+    char* directory = RequireExport<TsGetDirectoryFunction>(library, "binkley_getdirectory")(&request);
     std::printf("%s\n", directory == nullptr ? "" : directory);
   } else if (command == "queue") {
-    Find<TsAddToQueueFunction>(library, "binkley_addtoqueue")(&request);
+    RequireExport<TsAddToQueueFunction>(library, "binkley_addtoqueue")(&request);
   } else if (command == "purge") {
-    bool queued = Find<TsPurgeFunction>(library, "binkley_purge")(&request) != 0;
+    bool queued = RequireExport<TsPurgeFunction>(library, "binkley_purge")(&request) != 0;
     std::printf("%s\n", queued ? "queued" : "not queued");
   } else if (command != "flush") {
     std::fprintf(stderr, "binkley_host: unknown command %s\n", command.c_str());
     status = 2;
   }
-  Find<TsHookFunction>(library, "afterwork")(&setup, nullptr);
+  RequireExport<TsHookFunction>(library, "afterwork")(&setup, nullptr);
   tessera::platform::FreeLibrary(library);
   return status;
 }

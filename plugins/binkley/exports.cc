@@ -5,41 +5,28 @@
 #include "plugins/binkley/mailer.h"
 #include "plugins/binkley/queue.h"
 #include "support/list.h"
-#include "support/log_sink.h"
+#include "support/library_entry.h"
 #include "tessera/plugin.h"
 
 namespace {
 
 // The program is single-threaded and calls us synchronously, so one run's state is kept here.
-TsService g_service = nullptr;
 tessera::binkley::Settings g_settings;
 
 char g_name[] = "BSO outbound";
 char g_notice[] = "BinkleyTerm-style outbound for binkd";
 
-void LogThroughService(char mark, std::string_view text) {
-  if (g_service == nullptr) return;
-  std::string line = mark + std::string(text);
-  g_service("", line.c_str(), 0, 0, TS_SERVICE_LOG);
-}
 
 }  // namespace
 
 extern "C" {
 
 TS_EXPORT TsLibraryInfo* TS_CALL id(TsLibraryInfo* info) {
-  info->name = g_name;
-  info->setup_size = 0;
-  info->lowest_host = TS_HOST_VERSION;
-  info->highest_host = TS_HOST_VERSION;
-  info->notice = g_notice;
-  return info;
+  return tessera::support::FillLibraryInfo(info, g_name, g_notice, TS_HOST_VERSION,
+                                           TS_HOST_VERSION);
 }
 
-TS_EXPORT void TS_CALL vinit(TsService service) {
-  g_service = service;
-  tessera::support::SetLogSink(LogThroughService);
-}
+TS_EXPORT void TS_CALL vinit(TsService service) { tessera::support::RouteLogToService(service); }
 
 // Takes the main zone, the default route flavour, home and outbound for the run, and
 // writes what an earlier run had to hold back.

@@ -5,19 +5,12 @@
 #include "plugins/vellum/handle_memory.h"
 #include "plugins/vellum/handle_message.h"
 #include "plugins/vellum/message_base.h"
+#include "support/library_entry.h"
 #include "support/log_sink.h"
 #include "tessera/plugin.h"
 
 namespace tessera::vellum {
 namespace {
-
-TsService g_service = nullptr;
-
-void LogThroughService(char mark, std::string_view text) {
-  if (g_service == nullptr) return;
-  std::string line = std::string(1, mark) + std::string(text);
-  g_service("", line.c_str(), 0, 0, TS_SERVICE_LOG);
-}
 
 char g_name[] = "Vellum message bases";
 char g_notice[] =
@@ -33,18 +26,10 @@ namespace support = tessera::support;
 extern "C" {
 
 TS_EXPORT TsLibraryInfo* TS_CALL id(TsLibraryInfo* info) {
-  info->name = g_name;
-  info->setup_size = static_cast<uint16_t>(sizeof(TsSetup));
-  info->lowest_host = TS_HOST_VERSION;
-  info->highest_host = TS_HOST_VERSION;
-  info->notice = g_notice;
-  return info;
+  return support::FillLibraryInfo(info, g_name, g_notice, TS_HOST_VERSION, TS_HOST_VERSION);
 }
 
-TS_EXPORT void TS_CALL vinit(TsService service) {
-  g_service = service;
-  tessera::support::SetLogSink(LogThroughService);
-}
+TS_EXPORT void TS_CALL vinit(TsService service) { support::RouteLogToService(service); }
 
 // Reads the header of the handle's message number: 4 when there is no such message (a
 // gap, or a deleted one), 5 past the highest number, else 0 with the header texts set

@@ -18,11 +18,15 @@
 
 #include "platform/fs.h"
 #include "platform/library.h"
+#include "plugins/plugin_host.h"
 #include "platform/process.h"
 #include "support/list.h"
 #include "tessera/plugin.h"
 
 namespace {
+
+using tessera::plugins::PrintingService;
+using tessera::plugins::RequireExport;
 
 struct Functions {
   TsReadMessageFunction read_message;
@@ -31,21 +35,6 @@ struct Functions {
   TsKillMessageFunction kill_message;
   TsDisposeMessageFunction dispose_message;
 };
-
-int32_t TS_CALL Service(const char*, const char* text2, int32_t, int32_t, int32_t code) {
-  if (code == TS_SERVICE_LOG) std::printf("log: %s\n", text2 == nullptr ? "" : text2);
-  return 0;
-}
-
-template <typename Function>
-Function Find(tessera::platform::LibraryHandle library, const char* name) {
-  void* address = tessera::platform::FindSymbol(library, name);
-  if (address == nullptr) {
-    std::fprintf(stderr, "vellum_host: no export %s\n", name);
-    std::exit(2);
-  }
-  return reinterpret_cast<Function>(address);
-}
 
 std::string Shown(const char* text) {
   std::string shown;
@@ -142,14 +131,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   TsLibraryInfo info{};
-  Find<TsIdFunction>(library, "id")(&info);
+  RequireExport<TsIdFunction>(library, "id")(&info);
   if (info.lowest_host > TS_HOST_VERSION || info.highest_host < TS_HOST_VERSION) return 2;
-  Find<TsVinitFunction>(library, "vinit")(Service);
-  Functions base{Find<TsReadMessageFunction>(library, "vellum_readmessage"),
-                 Find<TsReadHeaderFunction>(library, "vellum_readheader"),
-                 Find<TsPostMessageFunction>(library, "vellum_postmessage"),
-                 Find<TsKillMessageFunction>(library, "vellum_killmessage"),
-                 Find<TsDisposeMessageFunction>(library, "vellum_disposemessage")};
+  RequireExport<TsVinitFunction>(library, "vinit")(PrintingService);
+  Functions base{RequireExport<TsReadMessageFunction>(library, "vellum_readmessage"),
+                 RequireExport<TsReadHeaderFunction>(library, "vellum_readheader"),
+                 RequireExport<TsPostMessageFunction>(library, "vellum_postmessage"),
+                 RequireExport<TsKillMessageFunction>(library, "vellum_killmessage"),
+                 RequireExport<TsDisposeMessageFunction>(library, "vellum_disposemessage")};
 
   TsMessage message;
   std::memset(&message, 0, sizeof message);
