@@ -74,6 +74,11 @@ void TestNode::AddPlugin(const std::string& file_name, const std::string& as) {
                 Path("plugins/win32/" + (as.empty() ? file_name : as)));
 }
 
+void TestNode::AddShippedPlugin(const std::string& file_name) {
+  fs::copy_file(FromEnvironment("TESSERA_BIN_DIR") + "/plugins/" + file_name,
+                Path("plugins/win32/" + file_name));
+}
+
 void TestNode::ReplaceCore(const std::string& file_name) {
   fs::copy_file(FromEnvironment("TESSERA_BIN_DIR") + "/test-plugins/" + file_name, Path("CORE.DLL"),
                 fs::copy_options::overwrite_existing);

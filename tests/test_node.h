@@ -29,6 +29,8 @@ class TestNode {
   // Copies the test plug-in `file_name` (RECORDA.DLL, ...) into plugins/win32, under
   // `as` when given.
   void AddPlugin(const std::string& file_name, const std::string& as = "");
+  // Copies a plug-in we ship (BINKLEY.DLL, VELLUM.DLL) into plugins/win32.
+  void AddShippedPlugin(const std::string& file_name);
   // Replaces CORE.DLL by the test library `file_name`; RemoveCore() deletes it.
   void ReplaceCore(const std::string& file_name);
   void RemoveCore();
