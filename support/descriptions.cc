@@ -55,8 +55,9 @@ std::vector<std::string> ReadDescriptionFile(std::string_view path, std::string_
     return lines;
   }
   const platform::DirEntry* found = nullptr;
+  // The search takes read-only, system and archive files, never hidden ones.
   for (const platform::DirEntry& entry : entries) {
-    if (!entry.is_directory) {
+    if (!entry.is_directory && !entry.hidden) {
       found = &entry;
       break;
     }

@@ -19,8 +19,9 @@ bool FormatEntry(std::string_view format, int64_t size, std::string_view descrip
                  std::string_view file_name, std::string* line);
 
 // The lines of a description file extracted into `temp_dir`: `path` must name an
-// existing file, and temp_dir + separator + its name is read. Not found: empty. Cannot
-// be opened: logs "Error open file for read: " + that path (mark "!"), empty.
+// existing file that is not hidden, and temp_dir + separator + its name is read. Not
+// found: empty. Cannot be opened: logs "Error open file for read: " + that path (mark
+// "!"), empty.
 std::vector<std::string> ReadDescriptionFile(std::string_view path, std::string_view temp_dir);
 
 }  // namespace tessera::support

@@ -55,5 +55,14 @@ TEST(DescriptionsTest, ReaderTakesTheFileFromTheTempDirectory) {
       << log.All();
 }
 
+TEST(DescriptionsTest, ReaderDoesNotFindAHiddenFile) {
+  testing::TempDir dir;
+  testing::LogCapture log;
+  std::string listed = dir.Write("ARC/.FILE_ID.DIZ", "ignored");
+  dir.Write("TEMP/.FILE_ID.DIZ", "hidden line\r\n");
+  EXPECT_TRUE(ReadDescriptionFile(listed, dir / "TEMP").empty());
+  EXPECT_TRUE(log.lines().empty()) << log.All();
+}
+
 }  // namespace
 }  // namespace tessera::support
