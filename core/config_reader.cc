@@ -26,12 +26,16 @@ class Reader {
 
   void NoteTime(const std::string& path) {
     platform::DirEntry entry;
-    if (platform::Stat(path, &entry) && entry.mtime > result_->newest_time) result_->newest_time = entry.mtime;
+    if (platform::Stat(path, &entry) && !entry.is_directory && entry.mtime > result_->newest_time) {
+      result_->newest_time = entry.mtime;
+    }
   }
 
   // Appends the non-empty lines of `path` as a chunk included by `parent`. False when the
-  // file cannot be opened.
+  // file cannot be opened; a directory (an INCLUDE without a name names the home) is no
+  // file, though POSIX would open it.
   bool Append(const std::string& path, int parent) {
+    if (platform::DirectoryExists(path)) return false;
     support::TextFile file;
     if (!support::OpenText(support::CreateIfMissing::kNo, support::TextMode::kRead, path, &file)) return false;
     int chunk = static_cast<int>(chunks_.size());

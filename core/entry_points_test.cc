@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
+#include "core/config_reader.h"
 #include "core/core_host_test_support.h"
 
 namespace tessera::core::testing {
@@ -94,6 +96,26 @@ TEST(EntryPoints, MissingIncludeGivesConsoleMessageAndReadingGoesOn) {
   EXPECT_EQ(CoreHost::ConsoleLines(),
             std::vector<std::string>{"CORE.DLL: Error open include file: " + node.File("NONE.CFG")});
   EXPECT_EQ(support::ListCount(host.lines()), 3);
+}
+
+// A directory is not a file that can be read: it gets the console message, and its
+// time (which moves whenever a file is written in it) does not count as a configuration time.
+TEST(EntryPoints, AnIncludeNamingADirectoryCannotBeOpened) {
+  Node node;
+  std::filesystem::create_directories(node.File("SUB"));
+  node.Write("TESSERA.CFG", "INCLUDE sub\nINCLUDE\n");
+  auto old_time = std::filesystem::last_write_time(node.File("TESSERA.CFG")) - std::chrono::hours(1);
+  std::filesystem::last_write_time(node.File("TESSERA.CFG"), old_time);
+  ServiceRecorder recorder;
+  ConfigReadResult result = ReadConfigFiles(node.path());
+  EXPECT_EQ(ServiceRecorder::Texts(TS_SERVICE_WRITE),
+            (std::vector<std::string>{"CORE.DLL: Error open include file: " + node.File("SUB"),
+                                      "CORE.DLL: Error open include file: " + node.path() + "/"}));
+  EXPECT_EQ(result.newest_time,
+            std::chrono::duration_cast<std::chrono::seconds>(
+                std::chrono::file_clock::to_sys(old_time).time_since_epoch())
+                .count());
+  support::DisposeList(result.lines, DisposeConfigLine);
 }
 
 TEST(EntryPoints, ReadconfigCreatesTheLogDirectoryAndChecksLogChars) {
