@@ -21,7 +21,7 @@ struct ConditionCase {
 class IfTest : public ::testing::TestWithParam<ConditionCase> {};
 
 // Variables: @ten@ = 10, @abc@ = abc, @xaby@ = xaby, @xAby@ given as @mixed@, @pad@ = " ab ",
-// @ab@ = ab, @empty@ = empty text.
+// @ab@ = ab, @empty@ = empty text, @short@ = "Y ".
 TEST_P(IfTest, DecidesWhetherTheBlockIsOutput) {
   MacroEngine engine(kFixedTime);
   engine.SetVariable("@ten@", "10");
@@ -31,6 +31,7 @@ TEST_P(IfTest, DecidesWhetherTheBlockIsOutput) {
   engine.SetVariable("@pad@", " ab ");
   engine.SetVariable("@ab@", "ab");
   engine.SetVariable("@empty@", "");
+  engine.SetVariable("@short@", "Y ");
   const std::vector<std::string> output =
       OutputLines(engine, {GetParam().condition, "inside", "@end@", "after"});
   const std::vector<std::string> expected =
@@ -70,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConditionCase{"@if@ @abc@ = ABC", false},  // case-sensitive
                       ConditionCase{"@if@ @abc@ <> abd", true},
                       ConditionCase{"@if@ @pad@ = ab", true},  // both sides trimmed
+                      ConditionCase{"@if@ @short@ = Y", true},  // short texts trimmed too
+                      ConditionCase{"@if@ @short@ <> Y", false},
                       ConditionCase{"@if@ @abc@ > abc", false},
                       ConditionCase{"@if@ @xaby@ POS ab", true},
                       ConditionCase{"@if@ @mixed@ POS ab", false},
