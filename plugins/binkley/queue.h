@@ -3,7 +3,9 @@
 // A flow file is only written under its link's busy flag. When the flag cannot be taken
 // (binkd is in a session with the link) or the flow file cannot be written, the line goes
 // to the spool instead of being dropped, and is written at the next call for that link or
-// by the next flush (the plug-in flushes at the start and end of every run).
+// by the next flush (the plug-in flushes at the start and end of every run). The flag is
+// held until the spool is rewritten, and a held line already in its flow file (a run that
+// stopped in between) is not written again.
 #pragma once
 
 #include <string_view>

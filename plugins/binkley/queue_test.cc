@@ -104,6 +104,32 @@ TEST_F(QueueTest, OurOwnStaleFlagIsTakenOverButBinkdsIsNot) {
   EXPECT_TRUE(Exists(Flow("139c0034.bsy")));
 }
 
+// A run that stopped after writing held lines but before rewriting the spool left them in
+// both places (and its own busy flag); they are written once, however many were alike.
+TEST_F(QueueTest, HeldLinesAlreadyInTheFlowFileAreNotWrittenTwice) {
+  dir_.Write("139c0034.hlo", "/files/a.zip\r\n/files/a.zip\r\n^/out/a.tic\r\n");
+  dir_.Write("139c0034.bsy", "Tessera BINKLEY.DLL\r\n");
+  ASSERT_TRUE(WriteSpool(spool(), {{Flow("139c0034.hlo"), "/files/a.zip"},
+                                   {Flow("139c0034.hlo"), "/files/a.zip"},
+                                   {Flow("139c0034.hlo"), "^/out/a.tic"}}));
+  FlushSpool(spool());
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")), "/files/a.zip\r\n/files/a.zip\r\n^/out/a.tic\r\n");
+  EXPECT_FALSE(Exists(spool()));
+  EXPECT_FALSE(Exists(Flow("139c0034.bsy")));
+}
+
+TEST_F(QueueTest, OnlyTheHeldCopiesMissingFromTheFlowFileAreWritten) {
+  dir_.Write("139c0034.hlo", "/files/a.zip\r\n~/files/b.zip\r\n");
+  ASSERT_TRUE(WriteSpool(spool(), {{Flow("139c0034.hlo"), "/files/a.zip"},
+                                   {Flow("139c0034.hlo"), "/files/a.zip"},
+                                   {Flow("139c0034.hlo"), "/files/b.zip"}}));
+  // The new line itself is always written, even when the flow file has it already.
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/a.zip"}));
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")),
+            "/files/a.zip\r\n~/files/b.zip\r\n/files/a.zip\r\n/files/b.zip\r\n/files/a.zip\r\n");
+  EXPECT_FALSE(Exists(spool()));
+}
+
 TEST_F(QueueTest, UnwritableFlowFileIsHeldNotLost) {
   // A directory where the flow file should be: the write fails, the line waits.
   std::filesystem::create_directories(Flow("139c0034.hlo"));
