@@ -66,21 +66,28 @@ class JamBase : public MessageBase {
   bool Kill(int32_t number) override {
     Index index;
     JamIndexRecord record;
-    if (!LoadIndex(&index) || !index.Find(number, &record)) return false;
+    JamMessageHeader checked;
+    // Only a sound header is marked: an index record pointing anywhere else (past the
+    // header file, into another record) must not have a bit of that place flipped.
+    if (!LoadIndex(&index) || !index.Find(number, &record) ||
+        ReadHeader(index, number, &checked) != kReadDone) {
+      return false;
+    }
     // The index record keeps pointing at the header: readers walking the index meet a
     // deleted header (a cleared record makes jamnntpd crash).
+    const int64_t attribute_at = int64_t{record.header_offset} + int64_t{kJamAttributeOffset};
     platform::File headers;
     std::string attribute, base_bytes;
     JamBaseHeader base;
     bool done = headers.Open(FileName(".jhr"), platform::OpenMode::kReadWrite) &&
-                ReadAt(&headers, record.header_offset + kJamAttributeOffset, 4, &attribute) &&
+                ReadAt(&headers, attribute_at, 4, &attribute) &&
                 ReadAt(&headers, 0, kJamBaseHeaderSize, &base_bytes) &&
                 DecodeJamBaseHeader(base_bytes, &base);
     if (done && (Get32(attribute, 0) & kJamDeleted) == 0) {
       Put32(&attribute, 0, Get32(attribute, 0) | kJamDeleted);
       if (base.active_messages > 0) --base.active_messages;
       ++base.mod_counter;
-      done = WriteAt(&headers, record.header_offset + kJamAttributeOffset, attribute) &&
+      done = WriteAt(&headers, attribute_at, attribute) &&
              WriteAt(&headers, 0, EncodeJamBaseHeader(base)) && headers.Close();
     }
     if (!done) {
@@ -177,7 +184,8 @@ class JamBase : public MessageBase {
     if (!headers.Open(FileName(".jhr"), platform::OpenMode::kRead) ||
         !ReadAt(&headers, record.header_offset, kJamMessageHeaderSize, &fixed) ||
         !DecodeJamFixedHeader(fixed, out, &subfield_length) || subfield_length > headers.Size() ||
-        !ReadAt(&headers, record.header_offset + kJamMessageHeaderSize, subfield_length,
+        !ReadAt(&headers, int64_t{record.header_offset} + int64_t{kJamMessageHeaderSize},
+                subfield_length,
                 &subfields) ||
         !DecodeJamSubfields(subfields, &out->subfields)) {
       support::Log('!', "VELLUM.DLL: Damaged header of message " + std::to_string(number) + " of " +

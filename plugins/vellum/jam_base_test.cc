@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "plugins/vellum/attributes.h"
 #include "plugins/vellum/jam_message.h"
@@ -181,6 +182,77 @@ TEST(JamBaseTest, DamagedBaseIsRefused) {
   EXPECT_EQ(vellum_postmessage(post.get()), 5);
   TestHandle read(dir / "bad", "NJ");
   EXPECT_EQ(vellum_readmessage(read.get()), 5);
+}
+
+// Two posted messages, "one" and "two"; returns the offset of the second header.
+uint32_t TwoMessages(const std::string& base) {
+  EXPECT_EQ(Post(base, "NJ", "one"), 0);
+  EXPECT_EQ(Post(base, "NJ", "two"), 0);
+  return Get32(TempDir::Read(base + ".jdx"), 12);
+}
+
+void Overwrite32(const std::string& file, std::size_t offset, uint32_t value) {
+  std::string bytes = TempDir::Read(file);
+  Put32(&bytes, offset, value);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Message 1 is no message, message 2 is still read, and nothing crashes.
+void ExpectFirstIsAGap(const std::string& base) {
+  TestHandle read(base, "NJ");
+  read->number = 1;
+  EXPECT_EQ(vellum_readheader(read.get()), 4);
+  read->number = 0;
+  ASSERT_EQ(vellum_readmessage(read.get()), 0);
+  EXPECT_EQ(testing::Value(read->number), 2);
+  EXPECT_EQ(TestHandle::Text(read->subject), "two");
+}
+
+TEST(JamBaseTest, SubfieldLengthsPastTheEndMakeAGap) {
+  constexpr std::size_t kFirst = kJamBaseHeaderSize;
+  const struct {
+    std::size_t offset;  // in the .jhr
+    uint32_t value;
+  } cases[] = {
+      {kFirst + 8, 0xFFFFFFF0u},                      // subfields longer than the file
+      {kFirst + 8, 0x7FFFFFFFu},                      // the same, as a positive length
+      {kFirst + kJamMessageHeaderSize + 4, 0xFFFFFFFFu},  // one subfield past all of them
+      {kFirst + kJamMessageHeaderSize + 4, 1u << 16},     // and past the file
+  };
+  for (const auto& each : cases) {
+    TempDir dir;
+    std::string base = dir / "mail";
+    TwoMessages(base);
+    Overwrite32(base + ".jhr", each.offset, each.value);
+    SCOPED_TRACE(each.offset);
+    ExpectFirstIsAGap(base);
+  }
+}
+
+TEST(JamBaseTest, IndexRecordsPointingElsewhereAreGapsAndAreNotKilled) {
+  for (int which = 0; which < 5; ++which) {
+    TempDir dir;
+    std::string base = dir / "mail";
+    uint32_t second = TwoMessages(base);
+    uint32_t size = static_cast<uint32_t>(TempDir::Read(base + ".jhr").size());
+    const uint32_t offsets[] = {
+        size,         // just past the header file
+        size - 10,    // a header cut short by the end of the file
+        0xFFFFFFCCu,  // past any file; its attribute offset wraps to 0 in 32 bits
+        second + 8,   // inside another message's header
+        4,            // inside the base header
+    };
+    Overwrite32(base + ".jdx", 4, offsets[which]);
+    SCOPED_TRACE(which);
+    ExpectFirstIsAGap(base);
+
+    std::string before = TempDir::Read(base + ".jhr");
+    TestHandle kill(base, "NJ");
+    kill->number = 1;
+    vellum_killmessage(kill.get());
+    EXPECT_EQ(TempDir::Read(base + ".jhr"), before);  // no bit of another record flipped
+    ExpectFirstIsAGap(base);
+  }
 }
 
 }  // namespace
