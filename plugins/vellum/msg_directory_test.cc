@@ -209,5 +209,59 @@ TEST(MsgDirectoryTest, ShortFileIsPassedOver) {
   EXPECT_EQ(testing::Value(read->number), 2);
 }
 
+// A stored-message header from "Link" at 2:5020/2 to "Tessera" at 2:5020/1, no attributes.
+std::string HeaderBytes() {
+  std::string bytes(190, '\0');
+  bytes.replace(0, 4, "Link");
+  bytes.replace(36, 7, "Tessera");
+  bytes.replace(72, 4, "pass");
+  Put16(&bytes, 166, 1);     // destination node
+  Put16(&bytes, 168, 2);     // origin node
+  Put16(&bytes, 172, 5020);  // origin net
+  Put16(&bytes, 174, 5020);  // destination net
+  return bytes;
+}
+
+TEST(MsgDirectoryTest, FilesShorterThanTheHeaderAreGaps) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{189}}) {
+    TempDir dir;
+    dir.Write("2.msg", HeaderBytes().substr(0, size));
+    dir.Write("3.msg", HeaderBytes());
+    TestHandle read(dir.path(), "NF");
+    read->number = 2;
+    EXPECT_EQ(vellum_readheader(read.get()), 4) << size;
+    read->number = 0;
+    ASSERT_EQ(vellum_readmessage(read.get()), 0) << size;
+    EXPECT_EQ(testing::Value(read->number), 3) << size;
+    EXPECT_TRUE(read.BodyLines().empty()) << size;  // a header alone: no text, no null byte
+  }
+}
+
+TEST(MsgDirectoryTest, TextWithoutClosingNullEndsAtTheEndOfTheFile) {
+  TempDir dir;
+  dir.Write("2.msg", HeaderBytes() + "%LIST\r\nlast line without end");
+  TestHandle read(dir.path(), "NF");
+  ASSERT_EQ(vellum_readmessage(read.get()), 0);
+  EXPECT_EQ(read.BodyLines(), (Lines{"%LIST", "last line without end"}));
+}
+
+TEST(MsgDirectoryTest, HugeKludgeLinesAreReadWithoutHarm) {
+  TempDir dir;
+  const std::string huge(1 << 20, '9');
+  dir.Write("2.msg", HeaderBytes() + "\x01INTL " + huge + " " + huge + "\r\x01" + "FMPT " + huge +
+                         "\r\x01TOPT -" + huge + "\r\x01" + "FMPT\r\x01" + std::string(1 << 20, 'K') +
+                         "\rbody\r" + std::string(1, '\0'));
+  TestHandle read(dir.path(), "NF");
+  read->main_zone = 2;
+  ASSERT_EQ(vellum_readmessage(read.get()), 0);
+  // Values that do not parse leave the header's address with the main zone and point 0.
+  EXPECT_EQ(TestHandle::Text(read->from_address), "2:5020/2.0");
+  EXPECT_EQ(TestHandle::Text(read->to_address), "2:5020/1.0");
+  Lines body = read.BodyLines();
+  ASSERT_EQ(body.size(), 6u);
+  EXPECT_EQ(body[4].size(), (1u << 20) + 1);
+  EXPECT_EQ(body[5], "body");
+}
+
 }  // namespace
 }  // namespace tessera::vellum
