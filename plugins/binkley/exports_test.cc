@@ -213,4 +213,12 @@ TEST_F(ExportsTest, PurgeSearchesPointsAndZones) {
   EXPECT_TRUE(Purge(outbound_, zone3_point_file));
 }
 
+TEST_F(ExportsTest, PurgeOfAMainOutboundWithADotInItsNameSearchesItsZones) {
+  std::string zone_file = dir_.Write("files/z.zip", "");
+  dir_.Write("out.bso.001/007b002d.hlo", zone_file + "\r\n");
+  std::filesystem::create_directories(dir_ / "out.bso");
+  EXPECT_TRUE(Purge(dir_ / "out.bso", zone_file));
+  EXPECT_FALSE(Purge(dir_ / "out.bso.002", zone_file));
+}
+
 }  // namespace

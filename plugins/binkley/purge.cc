@@ -27,8 +27,10 @@ std::vector<std::string> SearchedDirectories(const std::string& directory) {
   std::vector<std::string> zones{directory};
   std::string name = support::FileNameOf(directory);
   std::string parent = support::DirectoryOf(directory);
+  std::size_t dot = name.rfind('.');
+  bool zone_directory = dot != std::string::npos && IsZoneExtension(name.substr(dot + 1));
   std::vector<platform::DirEntry> entries;
-  if (name.find('.') == std::string::npos && platform::FindFiles(parent, name + ".*", &entries)) {
+  if (!zone_directory && platform::FindFiles(parent, name + ".*", &entries)) {
     for (const platform::DirEntry& entry : entries) {
       if (entry.is_directory && entry.name.size() > name.size() + 1 &&
           IsZoneExtension(entry.name.substr(name.size() + 1))) {
