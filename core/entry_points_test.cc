@@ -197,5 +197,26 @@ TEST(EntryPoints, MissingMainFileStopsAtTheAddressCheck) {
   CoreHost::EchoLog() = false;
 }
 
+// The index files of an earlier run hold addresses, but without TESSERA.CFG there is no
+// configuration to take them for.
+TEST(EntryPoints, MissingMainFileStopsAtTheAddressCheckDespiteAnIndex) {
+  Node node;
+  node.Config("");
+  {
+    CoreHost first;
+    first.Run(node.path());
+  }
+  ASSERT_TRUE(node.Exists("SETUP.CIX"));
+  std::filesystem::remove(node.File("TESSERA.CFG"));
+  CoreHost::EchoLog() = true;
+  EXPECT_EXIT(
+      {
+        CoreHost host;
+        host.Run(node.path());
+      },
+      ::testing::ExitedWithCode(250), "Unable get main address");
+  CoreHost::EchoLog() = false;
+}
+
 }  // namespace
 }  // namespace tessera::core::testing

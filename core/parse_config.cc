@@ -20,9 +20,14 @@
 namespace tessera::core {
 namespace {
 
-// Loads SETUP.CIX when the index is current; else removes the index files.
+// Loads SETUP.CIX when the index is current; else removes the index files. Without
+// TESSERA.CFG no index is current: its addresses would carry the run past the address check.
 bool LoadCurrentIndex(const std::string& home, CompiledSetup* compiled) {
-  if (LoadCompiledSetup(home, compiled) && IndexIsCurrent(home, State().newest_config_time)) return true;
+  const LibraryState& state = State();
+  if (state.main_file_read && LoadCompiledSetup(home, compiled) &&
+      IndexIsCurrent(home, state.newest_config_time)) {
+    return true;
+  }
   DeleteIndexFiles(home);
   std::memset(compiled, 0, sizeof(CompiledSetup));
   return false;

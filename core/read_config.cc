@@ -19,6 +19,7 @@ uint8_t ReadConfig(TsSetup* setup, TsList** lines) {
   ConfigReadResult result = ReadConfigFiles(setup->home == nullptr ? std::string() : std::string(setup->home));
   state.lines = result.lines;
   state.newest_config_time = result.newest_time;
+  state.main_file_read = result.main_file_read;
   *lines = result.lines;
   if (!result.main_file_read) return 0;
 
