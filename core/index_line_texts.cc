@@ -42,7 +42,9 @@ std::string NodeLineText(const TsLinkCopy& record) {
 std::string NewAreaLineText(const NewAreaRecord& record) {
   std::string text = support::PrintAddress(record.uplink);
   text += ' ';
-  if (record.group != 0) text += record.group;
+  // A group without a letter keeps its place as the character 0, so that the "$" word
+  // is not read as the letter.
+  text += record.group;
   text += " $";
   text += PascalText(record.base_path);
   text += ' ';

@@ -160,6 +160,31 @@ TEST_F(IndexRoundTripTest, NewAreaLinesRebuildTheGroups) {
   EXPECT_EQ(support::ListCount(second->links), 1);
 }
 
+TEST_F(IndexRoundTripTest, ANewAreaGroupWithoutLetterKeepsItsBasePathAndFlags) {
+  TsAddress* main_address = NewAddress(2, 5020, 1, 0);
+  setup_->addresses = ListOf({main_address});
+  auto* group = NewRecord<TsNewAreaGroup>();
+  group->uplink = NewAddress(2, 5020, 50, 0);
+  group->base_path = Text("/NEW/X");
+  group->links = ListOf({NewAddress(2, 5020, 60, 0)});
+  group->flags = NewRecord<TsFileechoFlags>();
+  *group->flags = ParseFileechoFlags("-P2:5020/9 -S7", main_address);
+  setup_->new_area_groups = ListOf({group});
+  Write();
+
+  std::vector<std::string> texts;
+  ASSERT_TRUE(ReadNewAreaIndex(home_.path(), &texts));
+  ASSERT_EQ(texts.size(), 1u);
+  std::unique_ptr<TsNewAreaGroup, void (*)(void*)> back(
+      ParseNewAreaGroupLine(texts[0], nullptr, main_address), DisposeNewAreaGroup);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(+back->group, 0);
+  EXPECT_STREQ(back->base_path, "/NEW/X");
+  ASSERT_NE(+back->flags, nullptr);
+  EXPECT_EQ(RenderFileechoFlags(*back->flags), "-P2:5020/9.0 -S000007");
+  EXPECT_EQ(support::ListCount(back->links), 1);
+}
+
 TEST_F(IndexRoundTripTest, FileechoBlocksComeBackByteForByte) {
   auto fileecho = [](const char* name, const char* group, int links) {
     auto* record = NewRecord<TsFileecho>();
