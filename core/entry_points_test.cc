@@ -172,29 +172,27 @@ TEST(EntryPoints, DisposeconfigClosesTheLogAndFreesTheRecord) {
   EXPECT_EQ(+(host.setup().log_dir), nullptr);
 }
 
-TEST(EntryPoints, NoMainAddressEndsTheProcessWith250) {
-  Node node;
-  node.Config("ADDRESS nonsense\n", "");
+// A run of `node` ends at the address check: its message, then exit code 250.
+void ExpectTheAddressCheckToEndTheRun(const Node& node) {
   CoreHost::EchoLog() = true;
   EXPECT_EXIT(
       {
         CoreHost host;
         host.Run(node.path());
       },
-      ::testing::ExitedWithCode(250), "!CORE.DLL: Unable get main address! Program stoped!");
+      ::testing::ExitedWithCode(250), "!CORE\\.DLL: Unable get main address! Program stoped!");
   CoreHost::EchoLog() = false;
+}
+
+TEST(EntryPoints, NoMainAddressEndsTheProcessWith250) {
+  Node node;
+  node.Config("ADDRESS nonsense\n", "");
+  ExpectTheAddressCheckToEndTheRun(node);
 }
 
 TEST(EntryPoints, MissingMainFileStopsAtTheAddressCheck) {
   Node node;
-  CoreHost::EchoLog() = true;
-  EXPECT_EXIT(
-      {
-        CoreHost host;
-        host.Run(node.path());
-      },
-      ::testing::ExitedWithCode(250), "Unable get main address");
-  CoreHost::EchoLog() = false;
+  ExpectTheAddressCheckToEndTheRun(node);
 }
 
 // The index files of an earlier run hold addresses, but without TESSERA.CFG there is no
@@ -208,14 +206,7 @@ TEST(EntryPoints, MissingMainFileStopsAtTheAddressCheckDespiteAnIndex) {
   }
   ASSERT_TRUE(node.Exists("SETUP.CIX"));
   std::filesystem::remove(node.File("TESSERA.CFG"));
-  CoreHost::EchoLog() = true;
-  EXPECT_EXIT(
-      {
-        CoreHost host;
-        host.Run(node.path());
-      },
-      ::testing::ExitedWithCode(250), "Unable get main address");
-  CoreHost::EchoLog() = false;
+  ExpectTheAddressCheckToEndTheRun(node);
 }
 
 }  // namespace
