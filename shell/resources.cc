@@ -7,20 +7,29 @@
 
 namespace tessera::shell {
 namespace {
-std::string DirectoryOrCurrent(const char* directory) {
-  return directory != nullptr && *directory != '\0' ? std::string(directory)
-                                                    : platform::CurrentDirectory();
+// Free bytes of the file system holding `directory`. A directory that does not exist (yet)
+// lies on the file system of its nearest existing parent; an empty or unanswerable one
+// counts as the current directory's, as a path without an existing drive counts as the
+// current drive's. Never the -1 of a failed query, which would read as a full disk.
+int64_t FreeBytes(const char* directory) {
+  std::string path = directory != nullptr ? directory : "";
+  while (!path.empty()) {
+    const int64_t free = support::FreeSpace(path);
+    if (free >= 0) return free;
+    const std::string parent = support::DirectoryOf(path);
+    if (parent == path) break;
+    path = parent;
+  }
+  return support::FreeSpace(platform::CurrentDirectory());
 }
 }  // namespace
 
 int64_t FreeMemory() { return platform::AvailableMemory(); }
 
-int64_t FreeKilobytes(const char* directory) {
-  return support::FreeSpace(DirectoryOrCurrent(directory)) / 1024;
-}
+int64_t FreeKilobytes(const char* directory) { return FreeBytes(directory) / 1024; }
 
 double FreeKilobytesExact(const char* directory) {
-  return static_cast<double>(support::FreeSpace(DirectoryOrCurrent(directory))) / 1024.0;
+  return static_cast<double>(FreeBytes(directory)) / 1024.0;
 }
 
 std::vector<std::string> HeapStatusLines(int64_t in_use, int64_t free_memory) {

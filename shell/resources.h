@@ -12,8 +12,9 @@ inline constexpr int64_t kMinimumMemory = 1024768;
 // Free memory as the start-up counts it.
 int64_t FreeMemory();
 
-// Free kilobytes (remainder dropped) of the file system holding `directory`; the current
-// directory's when `directory` is empty.
+// Free kilobytes (remainder dropped) of the file system holding `directory` (of its nearest
+// existing parent when it does not exist); the current directory's when `directory` is
+// empty or cannot be asked.
 int64_t FreeKilobytes(const char* directory);
 // The same as a real number, for the fileecho check.
 double FreeKilobytesExact(const char* directory);

@@ -15,6 +15,14 @@ TEST(SpaceTooSmallTest, EqualToTheMinimumIsTooSmall) {
   EXPECT_TRUE(SpaceTooSmall(100.0, 100));
 }
 
+TEST(FreeSpaceTest, AMissingDirectoryCountsOnTheFileSystemThatWouldHoldIt) {
+  // A failed query must not read as a full disk (which stops the run with 251).
+  EXPECT_GT(FreeKilobytes("/no/such/tessera/directory"), 0);
+  EXPECT_GT(FreeKilobytesExact("/no/such/tessera/directory"), 0.0);
+  EXPECT_GT(FreeKilobytes("no-such-relative-directory"), 0);
+  EXPECT_GT(FreeKilobytes(nullptr), 0);
+}
+
 TEST(HeapStatusLinesTest, PercentagesAndAllFree) {
   EXPECT_EQ(HeapStatusLines(0, 1000000),
             (std::vector<std::string>{"Heap Status:", "100% system free", "100% program free",
