@@ -22,6 +22,10 @@ class MessageBase {
   virtual bool Kill(int32_t number) = 0;
   // Adds `message` under the next free number: kPostOk or a PostError.
   virtual int32_t Post(const Message& message) = 0;
+  // Writes `message` anew under `number`, which a kill has just freed, so that a scan going
+  // on from there does not meet it again; a base that cannot reuse the number (or finds it
+  // taken) posts under the next free one.
+  virtual int32_t Rewrite(int32_t /*number*/, const Message& message) { return Post(message); }
   // Whether a post needs parsed addresses (sender, and addressee for netmail).
   virtual bool NeedsAddresses() const { return true; }
 };

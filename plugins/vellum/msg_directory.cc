@@ -69,27 +69,11 @@ class MsgDirectory : public MessageBase {
     return false;
   }
 
-  int32_t Post(const Message& message) override {
-    if (!support::MakeDirectories(location_.path)) {
-      support::Log('!', "VELLUM.DLL: Cannot create the message directory " + location_.path);
-      return kPostNoBase;
-    }
-    std::string bytes = StoredMessageFile(message, location_.kind, StoredDate(platform::Now()));
-    std::map<int32_t, std::string> files = List();
-    // 1.msg is the highwater mark of tossers, which never export it: posts start at 2.
-    int32_t number = std::max(kFirstPosted, files.empty() ? 0 : files.rbegin()->first + 1);
-    for (int attempt = 0; attempt < kPostAttempts; ++attempt, ++number) {
-      std::string path = support::JoinPath(location_.path, std::to_string(number) + ".msg");
-      platform::File file;
-      if (!file.Open(path, platform::OpenMode::kCreateNew)) continue;
-      if (file.Write(bytes) && file.Close()) return kPostOk;
-      support::Log('!', "VELLUM.DLL: Cannot write " + path + ": " + platform::LastErrorText());
-      file.Close();
-      platform::RemoveFile(path);
-      return kPostWriteFailed;
-    }
-    support::Log('!', "VELLUM.DLL: No free message number in " + location_.path);
-    return kPostWriteFailed;
+  int32_t Post(const Message& message) override { return WriteFrom(0, message); }
+
+  // 1.msg stays the tossers' (see Post); a request read from it is written anew at the end.
+  int32_t Rewrite(int32_t number, const Message& message) override {
+    return WriteFrom(number >= kFirstPosted ? number : 0, message);
   }
 
  private:
@@ -115,6 +99,39 @@ class MsgDirectory : public MessageBase {
       number = number * 10 + (name[i] - '0');
     }
     return number;
+  }
+
+  // Writes `message` under `wanted` when that number is free (in any case of the name);
+  // otherwise, or with `wanted` 0, under the highest number plus one.
+  int32_t WriteFrom(int32_t wanted, const Message& message) {
+    if (!support::MakeDirectories(location_.path)) {
+      support::Log('!', "VELLUM.DLL: Cannot create the message directory " + location_.path);
+      return kPostNoBase;
+    }
+    std::string bytes = StoredMessageFile(message, location_.kind, StoredDate(platform::Now()));
+    int32_t status = kPostWriteFailed;
+    std::map<int32_t, std::string> files = List();
+    if (wanted > 0 && files.count(wanted) == 0 && TryWrite(wanted, bytes, &status)) return status;
+    // 1.msg is the highwater mark of tossers, which never export it: posts start at 2.
+    int32_t number = std::max(kFirstPosted, files.empty() ? 0 : files.rbegin()->first + 1);
+    for (int attempt = 0; attempt < kPostAttempts; ++attempt, ++number)
+      if (TryWrite(number, bytes, &status)) return status;
+    support::Log('!', "VELLUM.DLL: No free message number in " + location_.path);
+    return kPostWriteFailed;
+  }
+
+  // False when `number` is taken; else true with the outcome of writing it in `*status`.
+  bool TryWrite(int32_t number, const std::string& bytes, int32_t* status) {
+    std::string path = support::JoinPath(location_.path, std::to_string(number) + ".msg");
+    platform::File file;
+    if (!file.Open(path, platform::OpenMode::kCreateNew)) return false;
+    *status = kPostOk;
+    if (file.Write(bytes) && file.Close()) return true;
+    support::Log('!', "VELLUM.DLL: Cannot write " + path + ": " + platform::LastErrorText());
+    file.Close();
+    platform::RemoveFile(path);
+    *status = kPostWriteFailed;
+    return true;
   }
 
   BaseLocation location_;

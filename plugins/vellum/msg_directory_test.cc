@@ -146,8 +146,11 @@ TEST(MsgDirectoryTest, KillAndRepostKeepsTheMessageWithRcv) {
   EXPECT_EQ(testing::Value(scan->body), nullptr);
   EXPECT_EQ(TestHandle::Text(scan->attributes), "PVT LOC RCV");  // the program's own text
 
+  // Written anew under its own number: a scan going on from there does not meet it again.
+  EXPECT_FALSE(std::filesystem::exists(dir / "4.msg"));
   TestHandle reread(dir.path(), "NF");
-  reread->number = 4;
+  reread->number = 2;
+  ASSERT_EQ(vellum_readheader(reread.get()), 0);
   ASSERT_EQ(vellum_readmessage(reread.get()), 0);
   EXPECT_EQ(TestHandle::Text(reread->subject), "request");
   EXPECT_EQ(TestHandle::Text(reread->attributes), "PVT RCV LOC");

@@ -2,6 +2,8 @@
 // that are refused, text bases, and who frees what in a handle.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "plugins/vellum/test_handle.h"
 #include "support/test_helpers.h"
 
@@ -103,6 +105,95 @@ TEST(PluginEntryTest, ReadsReleaseWhatEarlierReadsLeft) {
   vellum_disposemessage(scan.get());  // a second dispose has nothing left to free
   scan->number = 4;
   EXPECT_EQ(vellum_readheader(scan.get()), 5);
+}
+
+void PostRequest(const std::string& base, const char* type, const std::string& subject) {
+  TestHandle post(base, type);
+  post.Header("Link", "2:5020/2", "Tessera", "2:5020/1", subject, "PVT").Body({"%LIST"});
+  ASSERT_EQ(vellum_postmessage(post.get()), 0);
+}
+
+struct Seen {
+  int32_t number;
+  std::string subject;
+  bool received;
+};
+
+// The robot's walk: read, handle (requests "keep*" are marked received by a kill and a
+// post anew, the others killed), dispose when a body is there, step over gaps by header.
+std::vector<Seen> Scan(const std::string& base, const char* type) {
+  std::vector<Seen> seen;
+  TestHandle scan(base, type);
+  scan->number = 0;
+  int32_t status = vellum_readmessage(scan.get());
+  while (status != 5 && seen.size() < 20) {
+    std::string attributes = TestHandle::Text(scan->attributes);
+    seen.push_back({scan->number, TestHandle::Text(scan->subject),
+                    attributes.find("RCV") != std::string::npos});
+    if (!seen.back().received) {
+      vellum_killmessage(scan.get());
+      if (seen.back().subject.starts_with("keep")) {
+        scan->attributes = scan.Keep(attributes + " RCV");
+        EXPECT_EQ(vellum_postmessage(scan.get()), 0);
+      }
+    }
+    if (scan->body != nullptr) vellum_disposemessage(scan.get());
+    scan->number = scan->number + 1;
+    status = vellum_readheader(scan.get());
+    while (status == 4) {
+      scan->number = scan->number + 1;
+      status = vellum_readheader(scan.get());
+    }
+    status = vellum_readmessage(scan.get());
+  }
+  return seen;
+}
+
+TEST(PluginEntryTest, ScanMeetsEveryRequestOnceAndEnds) {
+  for (const char* type : {"NF", "NJ"}) {
+    SCOPED_TRACE(type);
+    TempDir dir;
+    std::string base = dir / "netmail";
+    for (const char* subject : {"keep1", "gone", "kill", "keep2", "keep3"})
+      PostRequest(base, type, subject);
+    {
+      TestHandle gap(base, type);
+      gap->number = std::string(type) == "NF" ? 3 : 2;  // the second request: a gap
+      vellum_killmessage(gap.get());
+    }
+    std::vector<Seen> first = Scan(base, type);
+    std::vector<std::string> handled;
+    for (const Seen& each : first)
+      if (!each.received) handled.push_back(each.subject);
+    EXPECT_EQ(handled, (std::vector<std::string>{"keep1", "kill", "keep2", "keep3"}));
+    if (std::string(type) == "NF") {
+      // Written anew under their own numbers, the kept requests are not met twice.
+      ASSERT_EQ(first.size(), 4u);
+      EXPECT_EQ(first[0].number, 2);
+      EXPECT_EQ(first[3].number, 6);
+    }
+    // The next scan finds the kept requests, all received, and nothing else.
+    std::vector<Seen> second = Scan(base, type);
+    ASSERT_EQ(second.size(), 3u);
+    for (const Seen& each : second) EXPECT_TRUE(each.received) << each.subject;
+  }
+}
+
+TEST(PluginEntryTest, OnlyThePostRightAfterAKillTakesTheKilledNumber) {
+  TempDir dir;
+  for (const char* subject : {"one", "two", "three"}) PostRequest(dir.path(), "NF", subject);
+  TestHandle scan(dir.path(), "NF");
+  scan->number = 2;
+  ASSERT_EQ(vellum_readmessage(scan.get()), 0);
+  vellum_killmessage(scan.get());
+  PostRequest(dir.path(), "NF", "reply");  // another handle: the next free number
+  scan->number = 3;
+  EXPECT_EQ(vellum_readheader(scan.get()), 0);
+  scan->number = 2;
+  ASSERT_EQ(vellum_postmessage(scan.get()), 0);  // the kill was forgotten by the read
+  EXPECT_FALSE(std::filesystem::exists(dir / "2.msg"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "5.msg"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "6.msg"));
 }
 
 }  // namespace
