@@ -60,8 +60,9 @@ TEST_F(Definitions, AnnounceLines) {
 TEST_F(Definitions, NewAreaGroupWithHatchAndLinks) {
   Run("FILEECHO " + node_.File("fe") + "\nNEWAREAGROUP 2:5020/1 a 2:5020/2 2:5020/3 2:5020/4\n"
       "NEWAREAGROUP 2:5020/5 B $/base/dir/ -P2:5020/6 -S10 -0-V nonsense 2:5020/7\n"
-      "NEWAREAGROUP 2:5020/8 C -S10 2:5020/9\nNEWAREAGROUP nothing\n");
-  ASSERT_EQ(support::ListCount(setup().new_area_groups), 3);
+      "NEWAREAGROUP 2:5020/8 C -S10 2:5020/9\nNEWAREAGROUP nothing\n"
+      "NEWAREAGROUP 2:5020/10 D $\\base\\other\\\n");
+  ASSERT_EQ(support::ListCount(setup().new_area_groups), 4);
   const auto* plain = Item<TsNewAreaGroup>(setup().new_area_groups, 0);
   EXPECT_EQ(+(plain->group), 'A');
   EXPECT_EQ(Or(plain->base_path), Or(setup().fileecho_dir));
@@ -78,7 +79,10 @@ TEST_F(Definitions, NewAreaGroupWithHatchAndLinks) {
   const auto* lost = Item<TsNewAreaGroup>(setup().new_area_groups, 2);
   EXPECT_EQ(+(lost->flags), nullptr);
   EXPECT_EQ(AddressTexts(lost->links), std::vector<std::string>{"2:5020/9.0"});
-  EXPECT_TRUE(CoreHost::Logged("ICORE.DLL: 3 newareagroup definition succesfully readed."));
+  // A backslash is a separator in a configured path, and the trailing one is removed.
+  EXPECT_EQ(Or(Item<TsNewAreaGroup>(setup().new_area_groups, 3)->base_path),
+            platform::NativeSeparators("\\BASE\\OTHER"));
+  EXPECT_TRUE(CoreHost::Logged("ICORE.DLL: 4 newareagroup definition succesfully readed."));
 }
 
 TEST_F(Definitions, UplinksWithOptionsAndAreas) {

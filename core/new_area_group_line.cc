@@ -2,11 +2,11 @@
 #include <string>
 
 #include "core/config_definitions.h"
+#include "core/config_directory.h"
 #include "core/fileecho_flags.h"
 #include "core/records.h"
 #include "support/address.h"
 #include "support/list.h"
-#include "support/paths.h"
 #include "support/text.h"
 
 namespace tessera::core {
@@ -47,7 +47,7 @@ TsNewAreaGroup* ParseNewAreaGroupLine(std::string_view rest, const char* fileech
 
   std::string word = words.Next();
   if (!word.empty() && word[0] == '$') {
-    group->base_path = support::CopyText(support::RemoveTrailingSeparator(word.substr(1)).c_str());
+    group->base_path = support::CopyText(StoredPath(word.substr(1)).c_str());
     word = words.Next();
   } else {
     group->base_path = support::CopyText(fileecho_dir);
