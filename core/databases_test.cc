@@ -88,7 +88,8 @@ TEST_F(Databases, ForwardDatIsSortedAndKeepsTheFirstOfEqualKeys) {
   EXPECT_EQ(+(kept->fourth), nullptr);
   EXPECT_EQ(Or(Item<TsForward>(forwards, 2)->second), "ZETA");
   EXPECT_EQ(Or(Item<TsForward>(forwards, 2)->fourth), "X");
-  EXPECT_TRUE(CoreHost::Logged("ICORE.DLL: 3 forward records found and sucessfully readed."));
+  // The count is of the lines read as entries, the duplicate that was not kept included.
+  EXPECT_TRUE(CoreHost::Logged("ICORE.DLL: 4 forward records found and sucessfully readed."));
 }
 
 TEST_F(Databases, HatchDat) {

@@ -51,8 +51,10 @@ TsList* ReadForwards(const std::string& home) {
   TsList* list = support::NewList();
   std::vector<std::vector<std::string>> lines;
   ReadWordLines(support::JoinPath(home, "FORWARD.DAT"), &lines);
+  int count = 0;  // every line read as an entry, a duplicate that is not kept included
   for (const auto& words : lines) {
     if (words.size() < 3) continue;
+    ++count;
     auto* forward = NewRecord<TsForward>();
     forward->first = Word(words, 0);
     forward->second = Word(words, 1);
@@ -62,7 +64,7 @@ TsList* ReadForwards(const std::string& home) {
     forward->fourth = Word(words, 3);
     if (!support::ListInsertSorted(list, forward, CompareForwards)) DisposeForward(forward);
   }
-  Log('I', "CORE.DLL: " + std::to_string(list->count) + " forward records found and sucessfully readed.");
+  Log('I', "CORE.DLL: " + std::to_string(count) + " forward records found and sucessfully readed.");
   return list;
 }
 
