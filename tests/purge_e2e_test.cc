@@ -114,6 +114,8 @@ TEST_F(PurgeTest, MailerWithoutPurgeFunctionLeavesEverything) {
   const RunResult result = node_.Run({"PURGE"});
   ASSERT_EQ(result.exit_code, 0) << result.console;
   EXPECT_NE(FindLine(result.log, "! STAMP  Purge function in current mailer mode not found!"), -1);
+  // Accepted and bound, but without vinit: no "Load:" line.
+  EXPECT_EQ(FindLine(result.log, "(QUEUEONL.DLL)"), -1);
   EXPECT_EQ(node_.ReadFile("passtrou.dat"), "PASS gone.zip\r\n");
   EXPECT_TRUE(node_.Exists("files/pass/gone.zip"));
 }

@@ -30,6 +30,7 @@ TEST(ServiceTest, CopyLogConsoleAndUnknownCodes) {
   EXPECT_NE(FindLine(result.log, "probe attribute -> 12"), -1);
   EXPECT_NE(FindLine(result.log, "probe key waiting -> 0"), -1);
   EXPECT_NE(result.console.find("probe on the console\n"), std::string::npos);
+  EXPECT_NE(FindLine(result.log, "probe column after a move to column 0 -> 21"), -1);
   // Code 20 lines pass the same filter as the program's own.
   EXPECT_NE(FindLine(result.log, "! STAMP  probe error"), -1);
   EXPECT_EQ(FindLine(result.log, "probe detail"), -1);

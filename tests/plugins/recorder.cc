@@ -16,6 +16,9 @@ void Record(const char* hook, const TsSetup* setup) {
     text += setup->mailer_mode != nullptr ? setup->mailer_mode : "";
     text += "] core=";
     text += setup->core_handle != nullptr ? "set" : "null";
+    text += " home=[";
+    text += setup->home != nullptr ? setup->home : "";
+    text += "]";
   }
   tessera::tests::HostLog('*', text);
 }

@@ -3,8 +3,8 @@
 //
 // It copies PROBE/SOURCE.TXT of the home directory to PROBE/COPY.TXT twice (the second
 // time onto the existing file without overwrite), moves PROBE/MOVE.TXT to
-// PROBE/MOVED.TXT, logs a line with mark "D" and one with mark "!", and calls the
-// program's ordinal-1 export.
+// PROBE/MOVED.TXT, moves the cursor to column 0 (which leaves it where it is), logs a
+// line with mark "D" and one with mark "!", and calls the program's ordinal-1 export.
 #include <string>
 
 #include "test_plugin.h"
@@ -42,6 +42,8 @@ extern "C" TS_EXPORT void TS_CALL beforework(TsSetup* setup, TsList*) {
   Call(nullptr, nullptr, 7, 0, TS_SERVICE_SET_ATTRIBUTE);
   Report("key waiting", Call(nullptr, nullptr, 0, 0, TS_SERVICE_KEY_WAITING));
   Call(nullptr, "probe on the console", 0, 0, TS_SERVICE_WRITE);
+  Call(nullptr, nullptr, 0, 1, TS_SERVICE_MOVE_CURSOR);
+  Report("column after a move to column 0", Call(nullptr, nullptr, 0, 0, TS_SERVICE_CURSOR_COLUMN));
   Call(nullptr, nullptr, 0, 0, TS_SERVICE_END_LINE);
   Call(nullptr, "Dprobe detail", 0, 0, TS_SERVICE_LOG);
   Call(nullptr, "!probe error", 0, 0, TS_SERVICE_LOG);
