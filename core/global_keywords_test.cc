@@ -272,5 +272,28 @@ TEST(GlobalKeywordsIndexMode, LogCharsAreCheckedMoreStrictlyAndAddressesComeFrom
   EXPECT_EQ(support::ListCount(second.setup().addresses), 2);
 }
 
+TEST(GlobalKeywordsIndexMode, StoredNetmailAndAnnounceDirectoriesAreNotCreated) {
+  Node node;
+  node.Config("NETMAIL " + node.File("scan") + " " + node.File("reply") + "\nANNOUNCEDIR " + node.File("ann") +
+              "\nINBOUND " + node.File("in") + "\n");
+  {
+    CoreHost first;
+    first.Run(node.path());
+  }
+  // Created from upper-cased values, so under upper-case names.
+  for (const char* name : {"SCAN", "REPLY", "ANN", "IN"}) ASSERT_TRUE(std::filesystem::remove(node.File(name)));
+  CoreHost second;
+  second.Run(node.path());
+  ASSERT_FALSE(CoreHost::Logged("*CORE.DLL: Save index config file."));
+  EXPECT_EQ(Or(second.setup().netmail), support::Upper(node.File("scan")));
+  EXPECT_EQ(Or(second.setup().netmail_reply), support::Upper(node.File("reply")));
+  EXPECT_EQ(Or(second.setup().announce_dir), support::Upper(node.File("ann")));
+  EXPECT_FALSE(platform::DirectoryExists(node.File("scan")));
+  EXPECT_FALSE(platform::DirectoryExists(node.File("reply")));
+  EXPECT_FALSE(platform::DirectoryExists(node.File("ann")));
+  // The other directories are always read from the text.
+  EXPECT_TRUE(platform::DirectoryExists(node.File("in")));
+}
+
 }  // namespace
 }  // namespace tessera::core::testing
