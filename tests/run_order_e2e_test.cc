@@ -25,7 +25,8 @@ TEST(RunOrderTest, NoCommandWordStartsLoadsAndEnds) {
   EXPECT_EQ(result.log[1], "+ STAMP Tessera/W32 v1.00 alpha 14 started ...");
   EXPECT_EQ(result.log[2], "+ STAMP Log plugin started ...");
   EXPECT_NE(FindLine(result.log, "I STAMP  Load: RecordA (RECORDA.DLL) [10]"), -1);
-  const std::string receive_only = "! STAMP  Mailer mode don't give. Switching to receive only mode!";
+  const std::string receive_only =
+      "! STAMP  Mailer mode don't give. Switching to receive only mode!";
   EXPECT_EQ(LinesWith(result.log, receive_only).size(), 1u);
   EXPECT_NE(FindLine(result.log, "RecordA beforework command=[ "), -1);
   EXPECT_NE(FindLine(result.log, "-CONFIG " + node.home() + "] mailer=[] core=set"), -1);
