@@ -3,7 +3,8 @@
 // Messages are the files "<number>.msg" (any case when reading; written in lower case,
 // which is what tossers on case-sensitive systems look for). Reading starts at 1.msg; a
 // post takes the highest number plus one, but at least 2: tossers keep their highwater
-// mark in 1.msg and never export it.
+// mark in 1.msg and never export it. A message written anew right after its kill keeps
+// its number (not 1).
 #pragma once
 
 #include <map>
