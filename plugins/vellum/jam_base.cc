@@ -185,8 +185,7 @@ class JamBase : public MessageBase {
         !ReadAt(&headers, record.header_offset, kJamMessageHeaderSize, &fixed) ||
         !DecodeJamFixedHeader(fixed, out, &subfield_length) || subfield_length > headers.Size() ||
         !ReadAt(&headers, int64_t{record.header_offset} + int64_t{kJamMessageHeaderSize},
-                subfield_length,
-                &subfields) ||
+                subfield_length, &subfields) ||
         !DecodeJamSubfields(subfields, &out->subfields)) {
       support::Log('!', "VELLUM.DLL: Damaged header of message " + std::to_string(number) + " of " +
                             location_.path);

@@ -214,8 +214,8 @@ TEST(JamBaseTest, SubfieldLengthsPastTheEndMakeAGap) {
     std::size_t offset;  // in the .jhr
     uint32_t value;
   } cases[] = {
-      {kFirst + 8, 0xFFFFFFF0u},                      // subfields longer than the file
-      {kFirst + 8, 0x7FFFFFFFu},                      // the same, as a positive length
+      {kFirst + 8, 0xFFFFFFF0u},                          // subfields longer than the file
+      {kFirst + 8, 0x7FFFFFFFu},                          // the same, as a positive length
       {kFirst + kJamMessageHeaderSize + 4, 0xFFFFFFFFu},  // one subfield past all of them
       {kFirst + kJamMessageHeaderSize + 4, 1u << 16},     // and past the file
   };

@@ -252,8 +252,8 @@ TEST(MsgDirectoryTest, HugeKludgeLinesAreReadWithoutHarm) {
   TempDir dir;
   const std::string huge(1 << 20, '9');
   dir.Write("2.msg", HeaderBytes() + "\x01INTL " + huge + " " + huge + "\r\x01" + "FMPT " + huge +
-                         "\r\x01TOPT -" + huge + "\r\x01" + "FMPT\r\x01" + std::string(1 << 20, 'K') +
-                         "\rbody\r" + std::string(1, '\0'));
+                         "\r\x01TOPT -" + huge + "\r\x01" + "FMPT\r\x01" +
+                         std::string(1 << 20, 'K') + "\rbody\r" + std::string(1, '\0'));
   TestHandle read(dir.path(), "NF");
   read->main_zone = 2;
   ASSERT_EQ(vellum_readmessage(read.get()), 0);
