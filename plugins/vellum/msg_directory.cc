@@ -19,6 +19,8 @@ namespace {
 // How many taken numbers a post steps over when another program writes at the same time.
 constexpr int kPostAttempts = 16;
 constexpr int32_t kFirstPosted = 2;
+// The highest number a name of at most nine digits holds, the longest that reading takes.
+constexpr int32_t kLastNumber = 999999999;
 
 bool IsAddressKludge(const std::string& line) {
   std::string value;
@@ -114,7 +116,7 @@ class MsgDirectory : public MessageBase {
     if (wanted > 0 && files.count(wanted) == 0 && TryWrite(wanted, bytes, &status)) return status;
     // 1.msg is the highwater mark of tossers, which never export it: posts start at 2.
     int32_t number = std::max(kFirstPosted, files.empty() ? 0 : files.rbegin()->first + 1);
-    for (int attempt = 0; attempt < kPostAttempts; ++attempt, ++number)
+    for (int attempt = 0; attempt < kPostAttempts && number <= kLastNumber; ++attempt, ++number)
       if (TryWrite(number, bytes, &status)) return status;
     support::Log('!', "VELLUM.DLL: No free message number in " + location_.path);
     return kPostWriteFailed;

@@ -266,5 +266,12 @@ TEST(MsgDirectoryTest, HugeKludgeLinesAreReadWithoutHarm) {
   EXPECT_EQ(body[5], "body");
 }
 
+TEST(MsgDirectoryTest, NoPostPastTheHighestReadableNumber) {
+  TempDir dir;
+  dir.Write("999999999.msg", HeaderBytes());
+  EXPECT_EQ(PostNetmail(dir.path(), "lost"), 3);
+  EXPECT_FALSE(std::filesystem::exists(dir / "1000000000.msg"));  // no reader would find it
+}
+
 }  // namespace
 }  // namespace tessera::vellum
