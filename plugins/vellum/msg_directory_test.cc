@@ -273,5 +273,19 @@ TEST(MsgDirectoryTest, NoPostPastTheHighestReadableNumber) {
   EXPECT_FALSE(std::filesystem::exists(dir / "1000000000.msg"));  // no reader would find it
 }
 
+TEST(MsgDirectoryTest, ARequestIn1MsgIsWrittenAnewAtTheEnd) {
+  TempDir dir;
+  dir.Write("1.msg", HeaderBytes() + "%LIST\r");
+  dir.Write("2.msg", HeaderBytes());
+  TestHandle scan(dir.path(), "NF");
+  ASSERT_EQ(vellum_readmessage(scan.get()), 0);
+  ASSERT_EQ(testing::Value(scan->number), 1);
+  vellum_killmessage(scan.get());
+  scan->attributes = scan.Keep(TestHandle::Text(scan->attributes) + " RCV");
+  ASSERT_EQ(vellum_postmessage(scan.get()), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "1.msg"));  // the tossers' highwater mark
+  EXPECT_TRUE(std::filesystem::exists(dir / "3.msg"));
+}
+
 }  // namespace
 }  // namespace tessera::vellum
