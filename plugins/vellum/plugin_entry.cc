@@ -56,6 +56,15 @@ bool TakeKill(const TsMessage* message) {
   return same;
 }
 
+// Every read starts afresh: a pending kill is forgotten and what the last read gave the
+// handle is released. Null when the handle names no base we can read.
+std::unique_ptr<MessageBase> OpenForReading(TsMessage* message) {
+  TakeKill(message);
+  ReleaseGiven(message);
+  int32_t error = 0;
+  return OpenBase(*message, &error);
+}
+
 }  // namespace
 }  // namespace tessera::vellum
 
@@ -74,10 +83,7 @@ TS_EXPORT void TS_CALL vinit(TsService service) { support::RouteLogToService(ser
 // gap, or a deleted one), 5 past the highest number, else 0 with the header texts set
 // and no body.
 TS_EXPORT int32_t TS_CALL vellum_readheader(TsMessage* message) {
-  TakeKill(message);
-  ReleaseGiven(message);
-  int32_t error = 0;
-  auto base = OpenBase(*message, &error);
+  auto base = OpenForReading(message);
   if (base == nullptr) return kReadEnd;
   Message read;
   int32_t status = base->Read(message->number, &read);
@@ -89,10 +95,7 @@ TS_EXPORT int32_t TS_CALL vellum_readheader(TsMessage* message) {
 // it, and stores that number in the handle (so number 0 reads the first message). 5 when
 // no message follows, else 0 with the header texts and a body list (possibly empty) set.
 TS_EXPORT int32_t TS_CALL vellum_readmessage(TsMessage* message) {
-  TakeKill(message);
-  ReleaseGiven(message);
-  int32_t error = 0;
-  auto base = OpenBase(*message, &error);
+  auto base = OpenForReading(message);
   if (base == nullptr) return kReadEnd;
   // A message that cannot be read is logged by the base and passed over.
   for (int32_t number = base->FirstFrom(message->number); number >= 0;
