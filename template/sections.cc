@@ -1,6 +1,7 @@
 // sections.cc -- a report template file split into its head, item and foot sections.
 #include "template/sections.h"
 
+#include "platform/fs.h"
 #include "support/file_access.h"
 
 namespace tessera::templates {
@@ -13,6 +14,8 @@ void Sections::Clear() {
 
 bool LoadSections(std::string_view file, Sections* sections) {
   sections->Clear();
+  // A folder of that name is no template, though POSIX would open it for reading.
+  if (platform::DirectoryExists(file)) return false;
   support::TextFile text;
   if (!support::OpenText(support::CreateIfMissing::kNo, support::TextMode::kRead, file, &text)) {
     return false;

@@ -19,7 +19,7 @@ struct Sections {
 // Reads the template `file`. A line whose first five characters are exactly "@head",
 // "@item" or "@foot" (lower case) gives that section the rest of the line from its sixth
 // character on; every other line is a comment. Lines are cut at 255 characters. Returns
-// false, with the sections empty, when the file cannot be opened.
+// false, with the sections empty, when the file cannot be opened or is a directory.
 bool LoadSections(std::string_view file, Sections* sections);
 
 }  // namespace tessera::templates

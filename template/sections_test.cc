@@ -1,11 +1,12 @@
 // sections_test.cc -- template files read into head, item and foot sections.
 #include "template/sections.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "platform/fs.h"
 #include "support/test_helpers.h"
 
 namespace tessera::templates {
@@ -41,12 +42,15 @@ TEST(LoadSectionsTest, LongLinesAreCutAt255) {
   EXPECT_EQ(sections.item[0], std::string(250, 'x'));
 }
 
-TEST(LoadSectionsTest, AMissingFileLeavesTheSectionsEmpty) {
+TEST(LoadSectionsTest, AMissingFileOrADirectoryLeavesTheSectionsEmpty) {
   support::testing::TempDir dir;
-  Sections sections;
-  sections.head.push_back("stale");
-  EXPECT_FALSE(LoadSections(dir / "NONE.TPL", &sections));
-  EXPECT_TRUE(sections.head.empty() && sections.item.empty() && sections.foot.empty());
+  ASSERT_TRUE(platform::MakeDirectory(dir / "ANNOUNCE.TPL"));
+  for (const char* name : {"NONE.TPL", "ANNOUNCE.TPL"}) {
+    Sections sections;
+    sections.head.push_back("stale");
+    EXPECT_FALSE(LoadSections(dir / name, &sections)) << name;
+    EXPECT_TRUE(sections.head.empty() && sections.item.empty() && sections.foot.empty()) << name;
+  }
 }
 
 }  // namespace
