@@ -14,6 +14,14 @@ constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr"
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr std::array<int, 12> kMonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+// Leap days of the Gregorian calendar from 1 January 1970 to 1 January of `year`.
+int64_t LeapDaysBefore(int year) {
+  auto up_to = [](int64_t y) { return y / 4 - y / 100 + y / 400; };
+  return up_to(year - 1) - up_to(1969);
+}
+
 std::string TwoDigits(int value) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d", value);
@@ -27,11 +35,13 @@ std::string Clock(const platform::LocalTime& time) {
 }  // namespace
 
 std::string_view DayName(int weekday) {
-  return weekday >= 0 && weekday < 7 ? kDays[static_cast<std::size_t>(weekday)] : std::string_view();
+  return weekday >= 0 && weekday < 7 ? kDays[static_cast<std::size_t>(weekday)]
+                                     : std::string_view();
 }
 
 std::string_view MonthName(int month) {
-  return month >= 1 && month <= 12 ? kMonths[static_cast<std::size_t>(month - 1)] : std::string_view();
+  return month >= 1 && month <= 12 ? kMonths[static_cast<std::size_t>(month - 1)]
+                                   : std::string_view();
 }
 
 std::string_view FullDayName(int weekday, NameLength length) {
@@ -59,9 +69,9 @@ int64_t TimeValue(int year, int month, int day, int hour, int minute, int second
       second > 60) {
     return -1;
   }
-  int64_t days = int64_t{year - 1970} * 365 + (year - 1971) / 4 + day - 1;
+  int64_t days = int64_t{year - 1970} * 365 + LeapDaysBefore(year) + day - 1;
   for (int m = 1; m < month; ++m) days += kMonthDays[static_cast<std::size_t>(m - 1)];
-  if (year % 4 == 0 && month > 2) ++days;
+  if (IsLeapYear(year) && month > 2) ++days;
   return ((days * 24 + hour) * 60 + minute) * 60 + second;
 }
 

@@ -24,10 +24,11 @@ enum class NameLength { kFull, kShort };
 std::string_view FullDayName(int weekday, NameLength length = NameLength::kFull);
 
 // Seconds since 1 January 1970 00:00 of a local date and time, without time-zone
-// correction. Leap days are counted as (year - 1971) div 4 plus one in a leap year after
-// February, so 1 March 2000 00:00:00 is 951868800 and non-existent dates such as
-// 31 February still give a value. A day outside 1..31, a month outside 1..12, a year
-// before 1980, an hour above 24, or a minute or second above 60 gives -1.
+// correction (the local clock reading counted as if it were UTC). Leap days follow the
+// Gregorian calendar (2100 has none), so 1 March 2000 00:00:00 is 951868800; days past
+// a month's end count on into the next month, so 31 February still gives a value. A day
+// outside 1..31, a month outside 1..12, a year before 1980, an hour above 24, or a minute or second
+// above 60 gives -1.
 int64_t TimeValue(int year, int month, int day, int hour, int minute, int second);
 int64_t TimeValue(const platform::LocalTime& time);
 // The time value of the current local time, as a number and as decimal text.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace tessera::support {
 namespace {
 
@@ -38,12 +40,17 @@ TEST(DatesTest, Names) {
 }
 
 TEST(DatesTest, TimeValueTable) {
-  struct Case { int year, month, day, hour, minute, second; int64_t value; };
+  struct Case {
+    int year, month, day, hour, minute, second;
+    int64_t value;
+  };
   const Case cases[] = {
       {2000, 3, 1, 0, 0, 0, 951868800},
       {2000, 3, 1, 16, 42, 23, 951868800 + 16 * 3600 + 42 * 60 + 23},
       {2000, 2, 29, 0, 0, 0, 951868800 - 86400},
       {1980, 1, 1, 0, 0, 0, 315532800},
+      {2025, 1, 1, 0, 0, 0, 1735689600},
+      {2100, 3, 1, 0, 0, 0, 4107542400},
       {2000, 2, 31, 0, 0, 0, 951868800 + 86400},  // no such day, but a value
       {1979, 12, 31, 0, 0, 0, -1},
       {2000, 0, 1, 0, 0, 0, -1},
@@ -61,6 +68,34 @@ TEST(DatesTest, TimeValueTable) {
   }
   EXPECT_GT(CurrentTimeValue(), 951868800);
   EXPECT_EQ(CurrentTimeValueText().size(), std::to_string(CurrentTimeValue()).size());
+}
+
+// The C library's calendar is the reference: the value read back as UTC (no zone
+// correction in either direction) must give the date and time it was made from.
+TEST(DatesTest, TimeValueAgreesWithTheCLibraryAtEveryYearBoundary) {
+  static_assert(sizeof(std::time_t) >= 8, "years after 2038 need a 64-bit time_t");
+  struct Moment {
+    int month, day, hour, minute, second;
+  };
+  const Moment moments[] = {
+      {1, 1, 0, 0, 0}, {2, 28, 23, 59, 59}, {3, 1, 0, 0, 0}, {12, 31, 23, 59, 59}};
+  for (int year = 1980; year <= 2100; ++year) {
+    for (const Moment& m : moments) {
+      const int64_t value = TimeValue(year, m.month, m.day, m.hour, m.minute, m.second);
+      const std::time_t seconds = static_cast<std::time_t>(value);
+      const std::tm* read_back = std::gmtime(&seconds);
+      ASSERT_NE(read_back, nullptr);
+      const std::tm parts = *read_back;
+      EXPECT_EQ(parts.tm_year + 1900, year) << year << "-" << m.month << "-" << m.day;
+      EXPECT_EQ(parts.tm_mon + 1, m.month) << year << "-" << m.month << "-" << m.day;
+      EXPECT_EQ(parts.tm_mday, m.day) << year << "-" << m.month << "-" << m.day;
+      EXPECT_EQ(parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec,
+                m.hour * 3600 + m.minute * 60 + m.second);
+    }
+    // The last second of a year is followed by the first of the next.
+    EXPECT_EQ(TimeValue(year, 12, 31, 23, 59, 59) + 1, TimeValue(year + 1, 1, 1, 0, 0, 0)) << year;
+  }
+  EXPECT_LT(TimeValue(2024, 12, 31, 23, 0, 0), TimeValue(2025, 1, 1, 0, 0, 0));
 }
 
 TEST(DatesTest, DayOfWeek) {
