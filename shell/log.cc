@@ -5,6 +5,7 @@
 #include "support/dates.h"
 #include "support/file_access.h"
 #include "support/log_sink.h"
+#include "support/text.h"
 
 namespace tessera::shell {
 namespace {
@@ -20,8 +21,7 @@ void ConsoleLine(std::string_view text) {
 }  // namespace
 
 bool MarkPasses(std::string_view marks, char mark) {
-  return marks.find('~') != std::string_view::npos ||
-         marks.find(mark) != std::string_view::npos;
+  return marks.find('~') != std::string_view::npos || marks.find(mark) != std::string_view::npos;
 }
 
 std::string LogLine(char mark, std::string_view stamp, std::string_view text) {
@@ -29,7 +29,7 @@ std::string LogLine(char mark, std::string_view stamp, std::string_view text) {
   line += ' ';
   line += stamp;
   line += "  ";
-  line += text;
+  line += support::Cut255(text);
   return line;
 }
 
@@ -68,7 +68,8 @@ bool Log::Open(std::string_view program_name, std::string_view file_name) {
 void Log::Write(char mark, std::string_view text) {
   if (!open_) return;
   std::string_view marks;
-  if (marks_ != nullptr) marks = std::string_view(reinterpret_cast<const char*>(marks_ + 1), marks_[0]);
+  if (marks_ != nullptr)
+    marks = std::string_view(reinterpret_cast<const char*>(marks_ + 1), marks_[0]);
   if (!MarkPasses(marks, mark)) return;
   std::string line = LogLine(mark, support::ShortStamp(), text);
   line += kLineEnd;

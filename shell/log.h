@@ -14,7 +14,8 @@ namespace tessera::shell {
 // `marks` holds "~" or `mark` itself (letter case counts).
 bool MarkPasses(std::string_view marks, char mark);
 
-// A log line without its line end: mark, blank, stamp, two blanks, text.
+// A log line without its line end: mark, blank, stamp, two blanks, text (its first 255
+// characters, as every text of the system).
 std::string LogLine(char mark, std::string_view stamp, std::string_view text);
 
 // The log object. One per run (see TheLog()), tests make their own.

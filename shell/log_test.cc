@@ -1,14 +1,15 @@
 // log_test.cc -- the log object: filter, line format, start and stop lines.
 #include "shell/log.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <regex>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/fs.h"
 #include "tessera/plugin.h"
@@ -35,6 +36,16 @@ TEST(MarkPassesTest, FiltersByExactCharacterOrTilde) {
 TEST(LogLineTest, MarkBlankStampTwoBlanksText) {
   EXPECT_EQ(LogLine('!', "01 Mar 16:42:23", "Disk full"), "! 01 Mar 16:42:23  Disk full");
   EXPECT_EQ(LogLine(' ', "01 Mar 16:42:23", ""), "  01 Mar 16:42:23  ");
+}
+
+TEST(LogLineTest, TextIsCutAt255Characters) {
+  const std::string prefix = "! 01 Mar 16:42:23  ";
+  for (std::size_t length : {254u, 255u, 256u, 1000u}) {
+    const std::string text(length, 'x');
+    EXPECT_EQ(LogLine('!', "01 Mar 16:42:23", text),
+              prefix + std::string(std::min<std::size_t>(length, 255), 'x'))
+        << length;
+  }
 }
 
 class LogFileTest : public testing::Test {
