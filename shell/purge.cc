@@ -2,6 +2,7 @@
 #include "shell/purge.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -30,7 +31,24 @@ const TsFileecho* FindFileecho(const TsSetup& setup, const std::string& name) {
   return nullptr;
 }
 
-// The entries of passtrou.dat whose fileecho exists and is still passthrough.
+// A name the toss could have stored: no directory part on any system, no drive, not the
+// directory itself or its parent.
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\:") == std::string_view::npos;
+}
+
+// Why an entry of a passthrough fileecho must not be purged; empty when it may.
+std::string_view RefusalOf(const PurgeEntry& entry) {
+  if (entry.record->path == nullptr || entry.record->path[0] == '\0') {
+    return "fileecho without a directory";
+  }
+  if (!IsPlainFileName(entry.file)) return "not a plain file name";
+  return {};
+}
+
+// The entries of passtrou.dat whose fileecho exists and is still passthrough. Entries that
+// would reach outside the fileecho's directory are logged and dropped.
 std::vector<PurgeEntry> ReadEntries(const TsSetup& setup, const std::string& list_path) {
   std::vector<PurgeEntry> entries;
   support::TextFile file;
@@ -46,7 +64,14 @@ std::vector<PurgeEntry> ReadEntries(const TsSetup& setup, const std::string& lis
     entry.fileecho = words.First();
     entry.file = words.Next();
     entry.record = FindFileecho(setup, entry.fileecho);
-    if (entry.record != nullptr && entry.record->flags.passthrough != 0) entries.push_back(entry);
+    if (entry.record == nullptr || entry.record->flags.passthrough == 0) continue;
+    const std::string_view refusal = RefusalOf(entry);
+    if (!refusal.empty()) {
+      TheLog().Write('!', "Refused passtrou.dat entry (" + std::string(refusal) +
+                              "), nothing deleted: " + entry.fileecho + " " + entry.file);
+      continue;
+    }
+    entries.push_back(entry);
   }
   support::CloseText(support::DeleteAfter::kNo, &file);
   return entries;
@@ -92,18 +117,18 @@ void Purge(const TsSetup& setup, const PluginTable& plugins, const MailerFunctio
   if (!mode.empty() && purge == nullptr) {
     TheLog().Write('!', "Purge function in current mailer mode not found!");
   }
-  if (purge != nullptr && mailer.get_directory != nullptr && support::ListCount(setup.fileechos) > 0) {
+  if (purge != nullptr && mailer.get_directory != nullptr &&
+      support::ListCount(setup.fileechos) > 0) {
     platform::console::Write("Reading passtroug data file ...");
     platform::console::EndLine();
-    const std::string list_path = support::JoinPath(setup.home != nullptr ? setup.home : "", "passtrou.dat");
+    const std::string list_path =
+        support::JoinPath(setup.home != nullptr ? setup.home : "", "passtrou.dat");
     std::vector<PurgeEntry> entries = ReadEntries(setup, list_path);
     std::vector<PurgeEntry> live;
     for (const PurgeEntry& entry : entries) {
       platform::console::Write("Verifing: " + support::PadRight(entry.file, 24) + "[" +
                                entry.fileecho + "]");
-      const std::string path =
-          support::Upper(support::JoinPath(entry.record->path != nullptr ? entry.record->path : "",
-                                           entry.file));
+      const std::string path = support::Upper(support::JoinPath(entry.record->path, entry.file));
       if (StillQueued(setup, mailer, purge, path)) {
         StatusMark("LIVE", Outcome::kSuccess);
         live.push_back(entry);

@@ -1,7 +1,7 @@
 // purge_e2e_test.cc -- PURGE asking the fake mailer and rewriting passtrou.dat.
-#include <cctype>
-
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 #include "tests/test_node.h"
 
@@ -27,8 +27,8 @@ class PurgeTest : public testing::Test {
   void WriteConfig(const std::vector<std::string>& extra) {
     std::vector<std::string> lines = {
         "ADDRESS 1:100/5",  // a second own address, outside the main zone
-        "FECHOAREA PASS", "PATH " + node_.Path("files/pass"), "FLAGS -0",
-        "FECHOAREA KEEP", "PATH " + node_.Path("files/keep")};
+        "FECHOAREA PASS",  "PATH " + node_.Path("files/pass"), "FLAGS -0",
+        "FECHOAREA KEEP",  "PATH " + node_.Path("files/keep")};
     lines.insert(lines.end(), extra.begin(), extra.end());
     node_.WriteConfig(lines);
   }
@@ -66,11 +66,10 @@ TEST_F(PurgeTest, DecidesLiveEraseMissedAndRewritesTheList) {
             -1);
   EXPECT_EQ(FindLine(result.log, "KEPT.ZIP"), -1);
   // The zone-1 address gets its directory from the mailer; the main zone uses OUTBOUND.
-  EXPECT_NE(FindLine(result.log, "fake getdirectory 1:100/5.0 -> " + outbound + ".001"),
-            -1);
-  EXPECT_NE(FindLine(result.log, "fake purge " + outbound + " " + upper_dir +
-                                     "/LIVE.ZIP zone=2 queued"),
-            -1);
+  EXPECT_NE(FindLine(result.log, "fake getdirectory 1:100/5.0 -> " + outbound + ".001"), -1);
+  EXPECT_NE(
+      FindLine(result.log, "fake purge " + outbound + " " + upper_dir + "/LIVE.ZIP zone=2 queued"),
+      -1);
 
   EXPECT_NE(result.console.find("Reading passtroug data file ..."), std::string::npos);
   EXPECT_NE(result.console.find("Verifing: LIVE.ZIP                [PASS]"), std::string::npos)
@@ -78,6 +77,41 @@ TEST_F(PurgeTest, DecidesLiveEraseMissedAndRewritesTheList) {
   EXPECT_NE(result.console.find("[ LIVE ]"), std::string::npos);
   EXPECT_NE(result.console.find("[ ERASE ]"), std::string::npos);
   EXPECT_NE(result.console.find("[ MISSED ]"), std::string::npos);
+}
+
+// passtrou.dat is a plain text file in the node folder: whatever it names, the purge
+// deletes only plain file names inside the directory of a passthrough fileecho.
+TEST_F(PurgeTest, EntriesNamingAnythingButAFileOfTheFileechoDeleteNothing) {
+  WriteConfig({"MAILER_MODE fake", "FECHOAREA NOPATH", "FLAGS -0"});
+  node_.WriteFile("victim.txt", "data");  // outside every fileecho
+  const std::string absolute = node_.Path("files/keep/KEPT.ZIP");
+  const std::vector<std::string> refused = {"PASS ../../VICTIM.TXT",
+                                            "PASS ..\\..\\VICTIM.TXT",
+                                            "PASS " + Upper(absolute),
+                                            "PASS ..",
+                                            "PASS .",
+                                            "PASS C:VICTIM.TXT",
+                                            "PASS ",
+                                            "NOPATH VICTIM.TXT"};
+  std::string list;
+  for (const std::string& entry : refused) list += entry + "\r\n";
+  list += "../PASS victim.txt\r\nPASS gone.zip\r\n";
+  node_.WriteFile("passtrou.dat", list);
+
+  const RunResult result = node_.Run({"PURGE"});
+  ASSERT_EQ(result.exit_code, 0) << result.console;
+  EXPECT_TRUE(node_.Exists("victim.txt"));
+  EXPECT_TRUE(node_.Exists("files/keep/KEPT.ZIP"));
+  EXPECT_TRUE(node_.Exists("files/pass"));
+  EXPECT_FALSE(node_.Exists("files/pass/gone.zip"));
+  EXPECT_FALSE(node_.Exists("passtrou.dat"));  // refused entries are dropped from the list
+
+  for (const std::string& entry : refused) {
+    EXPECT_NE(FindLine(result.log, "), nothing deleted: " + entry), -1) << entry;
+  }
+  EXPECT_EQ(LinesWith(result.log, "! STAMP  Refused passtrou.dat entry (").size(), refused.size());
+  EXPECT_NE(FindLine(result.log, "(fileecho without a directory), nothing deleted: NOPATH"), -1);
+  EXPECT_EQ(LinesWith(result.log, "% STAMP").size(), 1u);  // gone.zip only
 }
 
 TEST_F(PurgeTest, ListIsRemovedWhenEveryFileWasDeleted) {
