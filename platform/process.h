@@ -7,12 +7,17 @@
 
 namespace tessera::platform {
 
-// Claims the machine-wide lock that stands for the named mutex `name` ("Tessera").
-// On POSIX: an exclusive flock on /tmp/<name>.lock, or on the file named by the
-// environment variable TESSERA_LOCK (created readable and writable for every user).
-// Held until the process ends. False when another process holds it, and when the lock
-// file cannot be opened or created.
-bool AcquireInstanceLock(std::string_view name);
+// The file that stands for the named mutex `name` ("Tessera") on POSIX: the one named by
+// the environment variable TESSERA_LOCK, else /tmp/<name>.lock.
+std::string InstanceLockFile(std::string_view name);
+
+enum class InstanceLock { kAcquired, kHeldElsewhere, kUnavailable };
+// Claims the machine-wide lock that stands for the named mutex `name`: an exclusive
+// flock on InstanceLockFile(name), created readable and writable for every user when
+// missing, and opened read only when this user may not write it. Held until the process
+// ends. kHeldElsewhere when another process holds it; kUnavailable when the file can be
+// opened neither way or cannot be locked (LastErrorText() of fs.h says why).
+InstanceLock AcquireInstanceLock(std::string_view name);
 
 // Value of environment variable `name`, empty when unset.
 std::string GetEnvironment(const char* name);

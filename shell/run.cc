@@ -62,15 +62,23 @@ class Run {
 };
 
 int Run::StartUp() {
-  if (!platform::AcquireInstanceLock("Tessera")) {
-    console::SetAttribute(15);
-    ConsoleLine("Program running in other task. Force exit!");
-    return kExitOtherInstance;
+  switch (platform::AcquireInstanceLock("Tessera")) {
+    case platform::InstanceLock::kAcquired:
+      break;
+    case platform::InstanceLock::kHeldElsewhere:
+      console::SetAttribute(15);
+      ConsoleLine("Program running in other task. Force exit!");
+      return kExitOtherInstance;
+    case platform::InstanceLock::kUnavailable:
+      console::SetAttribute(15);
+      ConsoleLine("Error! Unable open lock file " + platform::InstanceLockFile("Tessera") + " (" +
+                  platform::LastErrorText() + "). Force exit!");
+      return kExitOtherInstance;
   }
 
-  home_ = HomeDirectory(arguments_, {platform::GetEnvironment("TESSERA"),
-                                     support::DirectoryOf(platform::ExecutablePath()),
-                                     platform::CurrentDirectory()});
+  home_ = HomeDirectory(
+      arguments_, {platform::GetEnvironment("TESSERA"),
+                   support::DirectoryOf(platform::ExecutablePath()), platform::CurrentDirectory()});
   TsSetup& setup = TheSetup();
   setup = TsSetup{};
   setup.home = home_.data();
@@ -85,7 +93,8 @@ int Run::StartUp() {
   }
 
   switch (LoadCore(home_, Service, &core_)) {
-    case CoreLoad::kLoaded: break;
+    case CoreLoad::kLoaded:
+      break;
     case CoreLoad::kMissing:
       console::SetAttribute(15);
       ConsoleLine("CORE.DLL missed or corrupt! Program halt.");
@@ -94,14 +103,16 @@ int Run::StartUp() {
       console::SetAttribute(15);
       ConsoleLine("FATAL! Version of library CORE.DLL bad! Update please.");
       return kExitIncomplete;
-    case CoreLoad::kIncomplete: return kExitIncomplete;
+    case CoreLoad::kIncomplete:
+      return kExitIncomplete;
   }
 
   console::SetAttribute(7);
   ConsoleLine("Loading index config file ...");
   core_.read_config(&setup, &lines_);
   TheLog().SetMarks(setup.log_chars);
-  if (setup.log_dir != nullptr) TheLog().Open(kProgramName, support::JoinPath(setup.log_dir, "tessera.log"));
+  if (setup.log_dir != nullptr)
+    TheLog().Open(kProgramName, support::JoinPath(setup.log_dir, "tessera.log"));
   core_.parse_config(&setup, lines_);
   TheLog().Write(' ', "");
   setup.core_handle = core_.handle;
@@ -110,9 +121,11 @@ int Run::StartUp() {
 
   switch (BindMailer(plugins_, setup.mailer_mode, &mailer_)) {
     case MailerBinding::kBound:
-    case MailerBinding::kReceiveOnly: break;
+    case MailerBinding::kReceiveOnly:
+      break;
     case MailerBinding::kUnknownMode:
-    case MailerBinding::kInvalidOutbound: return kExitIncomplete;
+    case MailerBinding::kInvalidOutbound:
+      return kExitIncomplete;
   }
 
   command_string_ = CommandString(platform::ExecutablePath(), arguments_);

@@ -20,6 +20,18 @@ TEST(ExitCodesTest, AnotherInstanceHoldingTheLockGives254) {
   EXPECT_TRUE(result.log.empty());
 }
 
+TEST(ExitCodesTest, ALockFileThatCannotBeOpenedGives254WithItsNameAndReason) {
+  TestNode node;
+  node.WriteConfig();
+  const std::string lock = node.Path("no-such-folder/tessera.lock");
+  const RunResult result = node.Run({}, "TESSERA_LOCK=" + lock);
+  EXPECT_EQ(result.exit_code, 254);
+  EXPECT_TRUE(Contains(result.console, "Error! Unable open lock file " + lock +
+                                           " (No such file or directory). Force exit!"))
+      << result.console;
+  EXPECT_FALSE(Contains(result.console, "other task")) << result.console;
+}
+
 TEST(ExitCodesTest, MissingCoreGives252) {
   TestNode node;
   node.WriteConfig();
@@ -123,11 +135,13 @@ TEST(ExitCodesTest, FullOutboundDriveSwitchesToReceiveOnlyAndEndsWith0) {
   node.WriteFile("passtrou.dat", "PASS A.ZIP\r\n");
   const RunResult result = node.Run({"PURGE"});
   EXPECT_EQ(result.exit_code, 0) << result.console;
-  EXPECT_NE(FindLine(result.log, "! STAMP  Error! Too small free space for outbound! Switched to "
-                                 "receive-only mode!"),
+  EXPECT_NE(FindLine(result.log,
+                     "! STAMP  Error! Too small free space for outbound! Switched to "
+                     "receive-only mode!"),
             -1);
-  EXPECT_NE(FindLine(result.log, "! STAMP  Error! Too small free space for added incoming files "
-                                 "to fileechos! Switched to send-only mode!"),
+  EXPECT_NE(FindLine(result.log,
+                     "! STAMP  Error! Too small free space for added incoming files "
+                     "to fileechos! Switched to send-only mode!"),
             -1);
   // Receive-only: the purge checks nothing.
   EXPECT_EQ(FindLine(result.log, "fake purge"), -1);

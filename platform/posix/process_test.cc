@@ -1,14 +1,14 @@
 // process_test.cc -- instance lock, commands, programs and memory figures.
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/process.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
 
 #include "platform/fs.h"
-#include "platform/process.h"
 #include "platform/posix/test_dir.h"
 
 namespace tessera::platform {
@@ -26,18 +26,79 @@ int InChild(Body body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int LockInChild() {
+  return InChild([] { return static_cast<int>(AcquireInstanceLock("Tessera")); });
+}
+
 TEST(InstanceLock, IsHeldAgainstOtherProcessesUntilTheProcessEnds) {
   TestDir dir;
   std::string lock = dir / "instance.lock";
   ASSERT_EQ(setenv("TESSERA_LOCK", lock.c_str(), 1), 0);
-  EXPECT_EQ(InChild([] { return AcquireInstanceLock("Tessera") ? 0 : 1; }), 0);  // free again
-  ASSERT_TRUE(AcquireInstanceLock("Tessera"));
-  EXPECT_EQ(InChild([] { return AcquireInstanceLock("Tessera") ? 0 : 1; }), 1);
+  EXPECT_EQ(InstanceLockFile("Tessera"), lock);
+  EXPECT_EQ(LockInChild(), static_cast<int>(InstanceLock::kAcquired));  // free again
+  ASSERT_EQ(AcquireInstanceLock("Tessera"), InstanceLock::kAcquired);
+  EXPECT_EQ(LockInChild(), static_cast<int>(InstanceLock::kHeldElsewhere));
   EXPECT_NE(RunCommand("flock -n '" + lock + "' true"), 0);
-  EXPECT_FALSE(AcquireInstanceLock("Tessera"));
+  EXPECT_EQ(AcquireInstanceLock("Tessera"), InstanceLock::kHeldElsewhere);
   struct stat st;
   ASSERT_EQ(stat(lock.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0666u);
+  unsetenv("TESSERA_LOCK");
+  EXPECT_EQ(InstanceLockFile("Tessera"), "/tmp/Tessera.lock");
+}
+
+// Runs `body` in a child as a user without the rights of root (as ourselves when we are
+// not root), so that file permissions apply.
+template <typename Body>
+int AsPlainUser(Body body) {
+  return InChild([&body] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 99;
+    return body();
+  });
+}
+
+TEST(InstanceLock, ALockFileThisUserMayOnlyReadStillLocks) {
+  TestDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  std::string lock = dir / "instance.lock";
+  ASSERT_TRUE(dir.Touch("instance.lock", "", 0444));
+  ASSERT_EQ(chmod(lock.c_str(), 0444), 0);
+  ASSERT_EQ(setenv("TESSERA_LOCK", lock.c_str(), 1), 0);
+  auto lock_twice = [] {
+    if (AcquireInstanceLock("Tessera") != InstanceLock::kAcquired) return 1;
+    // A second process is kept out by a lock taken through a read-only descriptor too.
+    return InChild([] { return static_cast<int>(AcquireInstanceLock("Tessera")); }) ==
+                   static_cast<int>(InstanceLock::kHeldElsewhere)
+               ? 0
+               : 2;
+  };
+  EXPECT_EQ(AsPlainUser(lock_twice), 0);
+  unsetenv("TESSERA_LOCK");
+}
+
+TEST(InstanceLock, ALockFileThatCannotBeOpenedIsNotTakenForAnotherProcess) {
+  TestDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_TRUE(dir.Touch("closed.lock", "", 0));
+  ASSERT_EQ(chmod((dir / "closed.lock").c_str(), 0), 0);
+  struct Case {
+    std::string lock;
+    const char* reason;
+  };
+  const Case cases[] = {{dir / "missing/instance.lock", "No such file or directory"},
+                        {dir / "closed.lock", "Permission denied"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(setenv("TESSERA_LOCK", c.lock.c_str(), 1), 0);
+    const std::string reason = c.reason;
+    EXPECT_EQ(AsPlainUser([&reason] {
+                return AcquireInstanceLock("Tessera") == InstanceLock::kUnavailable &&
+                               LastErrorText() == reason
+                           ? 0
+                           : 1;
+              }),
+              0)
+        << c.lock;
+  }
   unsetenv("TESSERA_LOCK");
 }
 
