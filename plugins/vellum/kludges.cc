@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
 #include "plugins/vellum/message_text.h"
+#include "plugins/vellum/msgid_serials.h"
 #include "support/address.h"
 #include "support/text.h"
 
@@ -71,14 +71,8 @@ std::vector<std::string> KludgesForPost(MessageKind kind, const TsStoredAddress&
 }
 
 std::string NewMsgid(const TsStoredAddress& from) {
-  // The clock in sixteenths of a second keeps serials of runs apart (it wraps after eight
-  // and a half years, beyond the three that ids must stay unique); counting on from the
-  // last serial keeps those of one run apart.
-  static uint32_t last = 0;
-  uint32_t now = static_cast<uint32_t>(platform::SecondsSince1970() * 16 +
-                                       platform::Now().hundredths * 16 / 100);
-  last = now > last ? now : last + 1;
-  return FtnAddressText(from, Domain::kAdd) + " " + support::Hex8(last);
+  return FtnAddressText(from, Domain::kAdd) + " " +
+         support::Hex8(ProcessSerials().Next(SerialClock()));
 }
 
 }  // namespace tessera::vellum

@@ -27,8 +27,7 @@ std::vector<std::string> KludgesForPost(MessageKind kind, const TsStoredAddress&
                                         const TsStoredAddress& to, Msgid msgid);
 
 // The value of a MSGID for a message from `from`: its address and an eight-digit
-// hexadecimal serial, distinct for every call of the process and growing with the clock
-// (sixteenths of a second), so that later runs do not repeat it.
+// hexadecimal serial that neither this run nor a later one repeats (msgid_serials.h).
 std::string NewMsgid(const TsStoredAddress& from);
 
 // The text after "<keyword>" and one ":" or blank when `line` is the kludge `keyword`

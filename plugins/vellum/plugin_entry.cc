@@ -6,6 +6,7 @@
 #include "plugins/vellum/handle_memory.h"
 #include "plugins/vellum/handle_message.h"
 #include "plugins/vellum/message_base.h"
+#include "plugins/vellum/msgid_serials.h"
 #include "support/library_entry.h"
 #include "support/log_sink.h"
 #include "tessera/plugin.h"
@@ -78,6 +79,13 @@ TS_EXPORT TsLibraryInfo* TS_CALL id(TsLibraryInfo* info) {
 }
 
 TS_EXPORT void TS_CALL vinit(TsService service) { support::RouteLogToService(service); }
+
+// Before any work: the MSGID serials are kept in the home directory from now on, so that a
+// run straight after this one does not repeat them.
+TS_EXPORT void TS_CALL beforework(TsSetup* setup, TsList* /*lines*/) {
+  const bool home = setup != nullptr && setup->home != nullptr && setup->home[0] != '\0';
+  ProcessSerials().UseFile(home ? SerialFileOf(setup->home) : std::string());
+}
 
 // Reads the header of the handle's message number: 4 when there is no such message (a
 // gap, or a deleted one), 5 past the highest number, else 0 with the header texts set

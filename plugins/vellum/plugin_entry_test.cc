@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
+#include "plugins/vellum/msgid_serials.h"
 #include "plugins/vellum/test_handle.h"
 #include "support/test_helpers.h"
+#include "support/text.h"
 
 namespace tessera::vellum {
 namespace {
@@ -105,6 +107,42 @@ TEST(PluginEntryTest, ReadsReleaseWhatEarlierReadsLeft) {
   vellum_disposemessage(scan.get());  // a second dispose has nothing left to free
   scan->number = 4;
   EXPECT_EQ(vellum_readheader(scan.get()), 5);
+}
+
+// The serial of the MSGID of the first message in `base`.
+std::string FirstMsgidSerial(const std::string& base, const char* type) {
+  TestHandle read(base, type);
+  if (vellum_readmessage(read.get()) != 0 || read->body == nullptr) return {};
+  for (int32_t i = 0; i < read->body->count; ++i) {
+    std::string line = static_cast<const char*>(read->body->items[i]);
+    if (line.starts_with("\x01MSGID: ")) return line.substr(line.rfind(' ') + 1);
+  }
+  return {};
+}
+
+TEST(PluginEntryTest, BeforeworkKeepsTheMsgidSerialsInTheHomeDirectory) {
+  TempDir home;
+  // An earlier run that gave serials ahead of the clock left its block end behind.
+  const std::string ahead = support::Hex8(SerialClock() + 100000);
+  home.Write("MSGID.DAT", ahead + "\r\n");
+  TsSetup setup{};
+  std::string home_path = home.path();
+  setup.home = home_path.data();
+  beforework(&setup, nullptr);
+  for (const char* type : {"NF", "EJ"}) {
+    TestHandle post(home / type, type);
+    post.Header("Tessera", "2:5020/1", "Sysop", type[0] == 'N' ? "2:5020/2" : "", "s", "PVT LOC")
+        .Body({"x"});
+    ASSERT_EQ(vellum_postmessage(post.get()), 0);
+  }
+  EXPECT_EQ(FirstMsgidSerial(home / "NF", "NF"), ahead);
+  std::string second = FirstMsgidSerial(home / "EJ", "EJ");
+  EXPECT_EQ(std::stoul(second, nullptr, 16), std::stoul(ahead, nullptr, 16) + 1);
+  EXPECT_EQ(
+      TempDir::Read(home / "MSGID.DAT"),
+      support::Hex8(static_cast<uint32_t>(std::stoul(ahead, nullptr, 16)) + kSerialBlock) + "\r\n");
+  TsSetup no_home{};
+  beforework(&no_home, nullptr);  // the other tests keep no file
 }
 
 void PostRequest(const std::string& base, const char* type, const std::string& subject) {

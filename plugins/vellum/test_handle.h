@@ -13,6 +13,7 @@
 extern "C" {
 TsLibraryInfo* id(TsLibraryInfo* info);
 void vinit(TsService service);
+void beforework(TsSetup* setup, TsList* lines);
 int32_t vellum_readheader(TsMessage* message);
 int32_t vellum_readmessage(TsMessage* message);
 void vellum_killmessage(TsMessage* message);

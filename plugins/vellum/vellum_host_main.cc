@@ -6,9 +6,12 @@
 //   every message: "message <n>", "<field>: <value>" lines, "body: <line>" lines with
 //   character 1 shown as "^A", then "end".
 // vellum_host post <path> <type> <from name> <from address> <to name> <to address>
-//                  <subject> <attributes> <body file>
-//   Posts one message whose body lines are the lines of <body file>; prints "posted <status>".
+//                  <subject> <attributes> <body file> [count]
+//   Posts the message whose body lines are the lines of <body file>, once or <count>
+//   times, as the robot posts its replies; prints "posted <status>" for each post.
 // vellum_host kill <path> <type> <number>
+// Before any of these the plug-in's beforework hook gets a setup record whose home
+// directory is $TESSERA (none when unset), as tessera gives it.
 // Log lines of the plug-in go to standard output as "log: <mark><text>".
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +21,8 @@
 
 #include "platform/fs.h"
 #include "platform/library.h"
-#include "plugins/plugin_host.h"
 #include "platform/process.h"
+#include "plugins/plugin_host.h"
 #include "support/list.h"
 #include "tessera/plugin.h"
 
@@ -87,7 +90,7 @@ int Read(const Functions& base, TsMessage* message) {
   return 0;
 }
 
-int Post(const Functions& base, TsMessage* message, char** fields) {
+int Post(const Functions& base, TsMessage* message, char** fields, int count) {
   message->from_name = fields[0];
   message->from_address = fields[1];
   message->to_name = fields[2];
@@ -109,11 +112,26 @@ int Post(const Functions& base, TsMessage* message, char** fields) {
     start = end + 1;
   }
   message->body = body;
-  int32_t status = base.post_message(message);
-  base.dispose_message(message);
+  int result = 0;
+  for (int i = 0; i < count; ++i) {
+    int32_t status = base.post_message(message);
+    base.dispose_message(message);
+    std::printf("posted %d\n", status);
+    if (status != 0) result = 1;
+  }
   tessera::support::DisposeList(body, nullptr);  // the program's own body list
-  std::printf("posted %d\n", status);
-  return status == 0 ? 0 : 1;
+  return result;
+}
+
+// The hook tessera calls before any work, when the plug-in exports it.
+void BeforeWork(tessera::platform::LibraryHandle library) {
+  auto hook =
+      reinterpret_cast<TsHookFunction>(tessera::platform::FindSymbol(library, "beforework"));
+  if (hook == nullptr) return;
+  std::string home = tessera::platform::GetEnvironment("TESSERA");
+  TsSetup setup{};
+  setup.home = home.empty() ? nullptr : home.data();
+  hook(&setup, nullptr);
 }
 
 }  // namespace
@@ -140,6 +158,8 @@ int main(int argc, char** argv) {
                  RequireExport<TsKillMessageFunction>(library, "vellum_killmessage"),
                  RequireExport<TsDisposeMessageFunction>(library, "vellum_disposemessage")};
 
+  BeforeWork(library);
+
   TsMessage message;
   std::memset(&message, 0, sizeof message);
   message.directory = argv[2];
@@ -149,8 +169,8 @@ int main(int argc, char** argv) {
   if (command == "read") {
     message.main_zone = static_cast<int16_t>(argc > 4 ? std::atoi(argv[4]) : 0);
     result = Read(base, &message);
-  } else if (command == "post" && argc == 11) {
-    result = Post(base, &message, argv + 4);
+  } else if (command == "post" && (argc == 11 || argc == 12)) {
+    result = Post(base, &message, argv + 4, argc == 12 ? std::atoi(argv[11]) : 1);
   } else if (command == "kill" && argc == 5) {
     message.number = std::atoi(argv[4]);
     base.kill_message(&message);
