@@ -25,14 +25,17 @@ std::string NativeSeparators(std::string_view path);
 // the components that do not exist kept as given. Relative paths stay relative.
 std::string Resolve(std::string_view path);
 
-// Directory entry as a search returns it. `mtime` is seconds since 1970 (UTC),
-// `hidden` is true for a name beginning with "." on POSIX.
+// Directory entry as a search returns it. `mtime` is seconds since 1970 (UTC) and
+// `mtime_ns` the same time in nanoseconds, as finely as the file system keeps it (what
+// tells apart two changes within one second). `hidden` is true for a name beginning
+// with "." on POSIX.
 struct DirEntry {
   std::string name;
   bool is_directory = false;
   bool hidden = false;
   int64_t size = 0;
   int64_t mtime = 0;
+  int64_t mtime_ns = 0;
 };
 
 // Entries of directory `dir` whose names match the DOS-style mask (`*`, `?`, case-

@@ -17,6 +17,7 @@ bool StatReal(const std::string& real, std::string_view name, DirEntry* out) {
   out->hidden = name.starts_with('.');
   out->size = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
   out->mtime = st.st_mtim.tv_sec;
+  out->mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return true;
 }
 
