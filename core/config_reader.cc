@@ -26,8 +26,9 @@ class Reader {
 
   void NoteTime(const std::string& path) {
     platform::DirEntry entry;
-    if (platform::Stat(path, &entry) && !entry.is_directory && entry.mtime > result_->newest_time) {
-      result_->newest_time = entry.mtime;
+    if (platform::Stat(path, &entry) && !entry.is_directory &&
+        entry.mtime_ns > result_->newest_time_ns) {
+      result_->newest_time_ns = entry.mtime_ns;
     }
   }
 

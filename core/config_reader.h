@@ -10,7 +10,7 @@ namespace tessera::core {
 
 struct ConfigReadResult {
   TsList* lines = nullptr;     // TsConfigLine items; null when no line was read
-  int64_t newest_time = 0;     // newest modification time of the files (seconds since 1970)
+  int64_t newest_time_ns = 0;  // newest modification time of the files (nanoseconds since 1970)
   bool main_file_read = false;
 };
 

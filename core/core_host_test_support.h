@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/index_test_support.h"
+#include "platform/clock.h"
 #include "platform/library.h"
 #include "support/paths.h"
 #include "support/text.h"
@@ -162,6 +163,11 @@ class Node : public ScratchHome {
     Write("TESSERA.CFG", address + body);
   }
   std::string Dir(const std::string& name) const { return File(name); }
+  // Moves TESSERA.CFG an hour back, so that the index files of the next run are newer
+  // than it however coarse the file system's clock (a tie counts as not newer).
+  void AgeConfig() const {
+    platform::SetFileTime(File("TESSERA.CFG"), platform::SecondsSince1970() - 3600);
+  }
 };
 
 // The texts of a list of char* items.

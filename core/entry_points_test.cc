@@ -111,10 +111,9 @@ TEST(EntryPoints, AnIncludeNamingADirectoryCannotBeOpened) {
   EXPECT_EQ(ServiceRecorder::Texts(TS_SERVICE_WRITE),
             (std::vector<std::string>{"CORE.DLL: Error open include file: " + node.File("SUB"),
                                       "CORE.DLL: Error open include file: " + node.path() + "/"}));
-  EXPECT_EQ(result.newest_time,
-            std::chrono::duration_cast<std::chrono::seconds>(
-                std::chrono::file_clock::to_sys(old_time).time_since_epoch())
-                .count());
+  EXPECT_EQ(result.newest_time_ns, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                       std::chrono::file_clock::to_sys(old_time).time_since_epoch())
+                                       .count());
   support::DisposeList(result.lines, DisposeConfigLine);
 }
 

@@ -258,6 +258,7 @@ namespace {
 TEST(GlobalKeywordsIndexMode, LogCharsAreCheckedMoreStrictlyAndAddressesComeFromTheBlock) {
   Node node;
   node.Config("LOGCHARS !I\nADDRESS 2:5020/1001\n");
+  node.AgeConfig();
   {
     CoreHost first;
     first.Run(node.path());
@@ -276,6 +277,7 @@ TEST(GlobalKeywordsIndexMode, StoredNetmailAndAnnounceDirectoriesAreNotCreated) 
   Node node;
   node.Config("NETMAIL " + node.File("scan") + " " + node.File("reply") + "\nANNOUNCEDIR " + node.File("ann") +
               "\nINBOUND " + node.File("in") + "\n");
+  node.AgeConfig();
   {
     CoreHost first;
     first.Run(node.path());

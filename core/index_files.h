@@ -33,10 +33,11 @@ std::string IndexFilePath(const std::string& home, IndexFile file);
 // which also writes the console message "CORE.DLL: Version setup.cix is incorrect!".
 bool LoadCompiledSetup(const std::string& home, CompiledSetup* out);
 
-// False when an index file that exists was modified before `newest_config_time`
-// (seconds since 1970): the configuration changed after it was written. Missing files
-// do not make the index stale.
-bool IndexIsCurrent(const std::string& home, int64_t newest_config_time);
+// False when an index file that exists was not modified after `newest_config_time_ns`
+// (nanoseconds since 1970): the configuration may have changed after it was written, and
+// the same time tells nothing (an edit within the file system's clock step of the write).
+// Missing files do not make the index stale.
+bool IndexIsCurrent(const std::string& home, int64_t newest_config_time_ns);
 
 // Removes the six files (and temporaries a crashed write may have left); missing ones
 // are no error.

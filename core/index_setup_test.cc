@@ -68,22 +68,24 @@ TEST_F(IndexSetupTest, AnotherVersionIsRefusedWithTheConsoleMessage) {
                 {TS_SERVICE_END_LINE, ""}}));
 }
 
-TEST_F(IndexSetupTest, AnIndexFileOlderThanTheConfigurationMakesTheIndexStale) {
+TEST_F(IndexSetupTest, AnIndexFileNotNewerThanTheConfigurationMakesTheIndexStale) {
   const int64_t config_time = 1700000000;
+  const int64_t config_ns = config_time * 1000000000;
   EXPECT_TRUE(
-      IndexIsCurrent(home_.path(), config_time));  // nothing there: missing files are not stale
+      IndexIsCurrent(home_.path(), config_ns));  // nothing there: missing files are not stale
   for (const char* name : {"SETUP.CIX", "LINKS.CIX", "FILEECHO.CIX"}) {
     home_.Write(name, "x");
     SetTime(name, config_time + 10);
   }
-  EXPECT_TRUE(IndexIsCurrent(home_.path(), config_time));
-  SetTime("FILEECHO.CIX", config_time);  // the same second is not earlier
-  EXPECT_TRUE(IndexIsCurrent(home_.path(), config_time));
+  EXPECT_TRUE(IndexIsCurrent(home_.path(), config_ns));
+  SetTime("FILEECHO.CIX", config_time);  // the same time is not later
+  EXPECT_FALSE(IndexIsCurrent(home_.path(), config_ns));
+  EXPECT_TRUE(IndexIsCurrent(home_.path(), config_ns - 1));
   SetTime("FILEECHO.CIX", config_time - 1);
-  EXPECT_FALSE(IndexIsCurrent(home_.path(), config_time));
+  EXPECT_FALSE(IndexIsCurrent(home_.path(), config_ns));
   SetTime("FILEECHO.CIX", config_time + 10);
   SetTime("SETUP.CIX", config_time - 100);
-  EXPECT_FALSE(IndexIsCurrent(home_.path(), config_time));
+  EXPECT_FALSE(IndexIsCurrent(home_.path(), config_ns));
 }
 
 TEST_F(IndexSetupTest, DeleteRemovesEveryIndexFileAndLeftoverTemporaries) {

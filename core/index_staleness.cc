@@ -28,10 +28,11 @@ std::string IndexFilePath(const std::string& home, IndexFile file) {
   return support::JoinPath(home, IndexFileName(file));
 }
 
-bool IndexIsCurrent(const std::string& home, int64_t newest_config_time) {
+bool IndexIsCurrent(const std::string& home, int64_t newest_config_time_ns) {
   for (IndexFile file : kIndexFiles) {
     platform::DirEntry entry;
-    if (platform::Stat(IndexFilePath(home, file), &entry) && entry.mtime < newest_config_time) {
+    if (platform::Stat(IndexFilePath(home, file), &entry) &&
+        entry.mtime_ns <= newest_config_time_ns) {
       return false;
     }
   }

@@ -11,7 +11,7 @@ struct LibraryState {
   TsService service = nullptr;  // set by vinit
   TsSetup setup{};              // the library's own record, copied out by parseconfig
   TsLinkFlags default_link_flags{};
-  int64_t newest_config_time = 0;  // newest modification time seen by readconfig
+  int64_t newest_config_time_ns = 0;  // newest modification time seen by readconfig
   bool main_file_read = false;     // readconfig could open TESSERA.CFG
   bool index_mode = false;         // parseconfig took its lists from the index files
   TsList* lines = nullptr;         // the configuration line list made by readconfig

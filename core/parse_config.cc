@@ -25,7 +25,7 @@ namespace {
 bool LoadCurrentIndex(const std::string& home, CompiledSetup* compiled) {
   const LibraryState& state = State();
   if (state.main_file_read && LoadCompiledSetup(home, compiled) &&
-      IndexIsCurrent(home, state.newest_config_time)) {
+      IndexIsCurrent(home, state.newest_config_time_ns)) {
     return true;
   }
   DeleteIndexFiles(home);

@@ -18,7 +18,7 @@ uint8_t ReadConfig(TsSetup* setup, TsList** lines) {
   LibraryState& state = State();
   ConfigReadResult result = ReadConfigFiles(setup->home == nullptr ? std::string() : std::string(setup->home));
   state.lines = result.lines;
-  state.newest_config_time = result.newest_time;
+  state.newest_config_time_ns = result.newest_time_ns;
   state.main_file_read = result.main_file_read;
   *lines = result.lines;
   if (!result.main_file_read) return 0;
