@@ -236,6 +236,29 @@ TEST(GlobalKeywords, LogCharsWithIAndHashPassTheTextCheck) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(host.setup().log_chars + 1), host.setup().log_chars[0]), "!I#");
 }
 
+TEST(GlobalKeywords, DupeLimitOutsideZeroTo16384TakesTheDefault) {
+  const struct {
+    const char* value;
+    int32_t limit;
+    bool message;
+  } cases[] = {{"-1", 1024, true},
+               {"-20000", 1024, true},
+               {"0", 0, false},
+               {"16384", 16384, false},
+               {"16385", 1024, true}};
+  for (const auto& c : cases) {
+    Node node;
+    node.Config(std::string("DUPELIMIT ") + c.value + "\n");
+    CoreHost host;
+    host.Run(node.path());
+    EXPECT_EQ(+(host.setup().dupe_limit), c.limit) << c.value;
+    EXPECT_EQ(
+        CoreHost::Logged("!CORE.DLL: DupeLimit not correctly defined, default loaded [1024] ..."),
+        c.message)
+        << c.value;
+  }
+}
+
 TEST(GlobalKeywords, DefaultNodeFlagsAndGroups) {
   Node node;
   node.Config("DEFAULTNODEFLAGS +A +L5 -N\nDEFAULTNODEGROUPS xyz\nNODE 2:5020/1\n");

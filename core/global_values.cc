@@ -161,7 +161,7 @@ void ReadValues(ParseContext& context) {
     setup.long_names = 1;
     Log('I', "CORE.DLL: Warning! Long Names support enabled!");
   }
-  setup.dupe_limit = static_cast<int32_t>(Number(lines, "DUPELIMIT", "DupeLimit", 1024, INT64_MIN, 16384));
+  setup.dupe_limit = static_cast<int32_t>(Number(lines, "DUPELIMIT", "DupeLimit", 1024, 0, 16384));
   setup.dupe_check = Bits(lines.All("DUPECHECK"), {{"NAME", 1}, {"AREA", 2}, {"CRC", 4}}, nullptr);
 }
 
