@@ -29,12 +29,18 @@ void MoveTo(int column, int row);
 // Moves within the current line (1-based). Without a terminal, pads with blanks
 // when moving right and does nothing when moving left.
 void MoveToColumn(int column);
-void Clear();            // clear the window, cursor to the top left
+void Clear();  // clear the window, cursor to the top left
 void ClearToLineEnd();
 void DeleteLine();
 void InsertLine();
+// From the first HideCursor on, every way out of the process puts the console back as
+// Restore does: a return from main or exit() in any module, a fatal error (after its
+// report), and a break signal (SIGINT, SIGTERM, SIGHUP) that ends the program.
 void HideCursor();
 void ShowCursor();
+// Normal attribute, a visible cursor and (during a key read) the input mode again, where
+// the program changed them; nothing otherwise. Safe inside a signal handler.
+void Restore();
 
 bool KeyWaiting();  // 0 without a terminal
 int ReadKey();      // waits for a key; returns 0 at once without a terminal

@@ -11,7 +11,8 @@ bool BreakEnabled();
 
 // Called once for a fatal fault with the run-time error code standing for it
 // (216 memory fault, bus error, illegal instruction, stack overflow; 200 division;
-// 204 abort). The handler reports and returns; the process then ends with that code.
+// 204 abort). The handler reports and returns; the console is restored
+// (console::Restore) and the process then ends with that code.
 // A fault inside the handler ends the process at once with the same code.
 using FatalErrorHandler = void (*)(int code);
 void InstallFatalErrorHandler(FatalErrorHandler handler);

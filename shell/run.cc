@@ -212,7 +212,7 @@ int Run::Execute() {
     code = Work(commands);
     if (code == kExitDone) Finish(commands);
   }
-  console::ShowCursor();
+  console::Restore();
   return code;
 }
 

@@ -1,12 +1,12 @@
 // test_node.cc -- building node folders and running tessera for the end-to-end tests.
 #include "tests/test_node.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <iostream>
 #include <random>
 #include <regex>
-
-#include <gtest/gtest.h>
 
 #include "platform/fs.h"
 #include "platform/process.h"
@@ -89,11 +89,20 @@ void TestNode::RemoveCore() { fs::remove(Path("CORE.DLL")); }
 void TestNode::WriteConfig(const std::vector<std::string>& extra) {
   std::string config =
       "ADDRESS 2:5020/999\r\n"
-      "INBOUND " + Path("inbound") + "\r\n"
-      "OUTBOUND " + Path("outbound") + "\r\n"
-      "NETMAIL " + Path("netmail") + "\r\n"
-      "LOG " + Path("log") + "\r\n"
-      "PLUGINSDIR " + Path("plugins") + "\r\n";
+      "INBOUND " +
+      Path("inbound") +
+      "\r\n"
+      "OUTBOUND " +
+      Path("outbound") +
+      "\r\n"
+      "NETMAIL " +
+      Path("netmail") +
+      "\r\n"
+      "LOG " +
+      Path("log") +
+      "\r\n"
+      "PLUGINSDIR " +
+      Path("plugins") + "\r\n";
   bool own_marks = false;
   for (const std::string& line : extra) {
     config += line + "\r\n";
@@ -116,17 +125,34 @@ std::string TestNode::ReadFile(const std::string& relative) const {
 
 bool TestNode::Exists(const std::string& relative) const { return fs::exists(Path(relative)); }
 
-RunResult TestNode::Run(const std::vector<std::string>& arguments, const std::string& prefix) const {
+std::string TestNode::CommandLine(const std::vector<std::string>& arguments,
+                                  const std::string& prefix) const {
   std::string command = "cd " + Quoted(home_) + " && TESSERA= TESSERA_LOCK=" + Quoted(LockFile()) +
-                        " " + prefix + " " + Quoted(FromEnvironment("TESSERA_BIN_DIR") + "/tessera") +
-                        " " + Quoted("-CONFIG " + home_);
+                        " " + prefix + " " +
+                        Quoted(FromEnvironment("TESSERA_BIN_DIR") + "/tessera") + " " +
+                        Quoted("-CONFIG " + home_);
   for (const std::string& argument : arguments) command += " " + Quoted(argument);
-  command += " >" + Quoted(Path("console.txt")) + " 2>&1 </dev/null";
+  return command;
+}
+
+RunResult TestNode::Finish(const std::string& command) const {
   RunResult result;
-  result.exit_code = platform::RunCommand(command);
+  result.exit_code =
+      platform::RunCommand(command + " >" + Quoted(Path("console.txt")) + " 2>&1 </dev/null");
   result.console = ReadFile("console.txt");
   result.log = LogLines(Path("log/tessera.log"));
   return result;
+}
+
+RunResult TestNode::Run(const std::vector<std::string>& arguments,
+                        const std::string& prefix) const {
+  return Finish(CommandLine(arguments, prefix));
+}
+
+RunResult TestNode::RunOnTerminal(const std::vector<std::string>& arguments,
+                                  const std::string& prefix) const {
+  // -e: the exit status of tessera (128 + the signal number when a signal ended it).
+  return Finish("script -qec " + Quoted(CommandLine(arguments, prefix)) + " /dev/null");
 }
 
 int FindLine(const std::vector<std::string>& lines, const std::string& text, int from) {

@@ -12,8 +12,8 @@ namespace tessera::tests {
 
 struct RunResult {
   int exit_code = -1;
-  std::string console;            // standard output and error
-  std::vector<std::string> log;   // lines of log/tessera.log, stamps replaced by "STAMP"
+  std::string console;           // standard output and error
+  std::vector<std::string> log;  // lines of log/tessera.log, stamps replaced by "STAMP"
 };
 
 class TestNode {
@@ -46,10 +46,18 @@ class TestNode {
   // node's own TESSERA_LOCK, in the node folder. `prefix` goes in front of the command
   // (for example a lock holder).
   RunResult Run(const std::vector<std::string>& arguments, const std::string& prefix = "") const;
+  // The same with standard input, output and error on a terminal (a pseudo-terminal made
+  // by script(1)); `console` is what tessera wrote to it, escape sequences included.
+  RunResult RunOnTerminal(const std::vector<std::string>& arguments,
+                          const std::string& prefix = "") const;
 
   std::string LockFile() const { return Path("tessera.lock"); }
 
  private:
+  std::string CommandLine(const std::vector<std::string>& arguments,
+                          const std::string& prefix) const;
+  RunResult Finish(const std::string& command) const;
+
   std::string home_;
 };
 

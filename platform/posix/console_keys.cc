@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/posix/console_restore.h"
 #include "platform/posix/terminal_query.h"
 
 namespace tessera::platform {
@@ -15,26 +17,34 @@ namespace {
 
 bool InputIsTerminal() { return isatty(0) == 1; }
 
+// The input mode a key read replaced, for a way out in the middle of the read.
+termios input_mode{};
+volatile sig_atomic_t input_mode_changed = 0;
+
 // Switches the terminal on standard input to single keys without echo for its lifetime.
 class SingleKeys {
  public:
   SingleKeys() {
-    if (!InputIsTerminal() || tcgetattr(0, &saved_) != 0) return;
-    termios keys = saved_;
+    termios saved{};
+    if (!InputIsTerminal() || tcgetattr(0, &saved) != 0) return;
+    termios keys = saved;
     keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     keys.c_cc[VMIN] = 1;
     keys.c_cc[VTIME] = 0;
+    // Published before the switch, so that a signal in between finds the mode to go back to.
+    input_mode = saved;
+    input_mode_changed = 1;
     active_ = tcsetattr(0, TCSANOW, &keys) == 0;
+    if (!active_) input_mode_changed = 0;
   }
   ~SingleKeys() {
-    if (active_) tcsetattr(0, TCSANOW, &saved_);
+    if (active_) posix::RestoreTerminalInput();
   }
   SingleKeys(const SingleKeys&) = delete;
   SingleKeys& operator=(const SingleKeys&) = delete;
   bool active() const { return active_; }
 
  private:
-  termios saved_{};
   bool active_ = false;
 };
 
@@ -55,6 +65,12 @@ int ReadByte() {
 }  // namespace
 
 namespace posix {
+
+void RestoreTerminalInput() {
+  if (input_mode_changed == 0) return;
+  input_mode_changed = 0;
+  tcsetattr(0, TCSANOW, &input_mode);
+}
 
 bool QueryCursor(int* row, int* column) {
   SingleKeys keys;

@@ -1,12 +1,15 @@
-// console_output.cc -- console text, attributes and cursor: ANSI/VT on a terminal, plain text otherwise.
+// console_output.cc -- console text, attributes and cursor: ANSI/VT on a terminal, plain text
+// otherwise.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/posix/console_restore.h"
 #include "platform/posix/terminal_query.h"
 
 namespace tessera::platform::console {
@@ -21,6 +24,12 @@ State& Console() {
   static State state;
   return state;
 }
+
+// What Restore() undoes, readable from a signal handler.
+volatile sig_atomic_t attribute_changed = 0;
+volatile sig_atomic_t cursor_hidden = 0;
+
+constexpr std::string_view kNormalAttribute = "\x1b[0m";
 
 // Asked each time (one ioctl): standard output may be redirected during the run.
 bool Terminal() { return isatty(1) == 1; }
@@ -61,7 +70,7 @@ constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 std::string AttributeSequence(int attribute) {
   int foreground = attribute & 0x0F;
   int background = (attribute >> 4) & 0x07;
-  if (foreground == 7 && background == 0) return "\x1b[0m";
+  if (foreground == 7 && background == 0) return std::string(kNormalAttribute);
   int colour = (foreground >= 8 ? 90 : 30) + kAnsiColour[foreground & 7];
   char sequence[32];
   if (background == 0) {
@@ -93,6 +102,7 @@ void EndLine() { Write("\n"); }
 
 void SetAttribute(int attribute) {
   Console().attribute = attribute;
+  attribute_changed = attribute != 7 ? 1 : 0;
   EmitOnTerminal(AttributeSequence(attribute));
 }
 
@@ -148,7 +158,25 @@ void Clear() {
 void ClearToLineEnd() { EmitOnTerminal("\x1b[K"); }
 void DeleteLine() { EmitOnTerminal("\x1b[M"); }
 void InsertLine() { EmitOnTerminal("\x1b[L"); }
-void HideCursor() { EmitOnTerminal("\x1b[?25l"); }
-void ShowCursor() { EmitOnTerminal("\x1b[?25h"); }
+void HideCursor() {
+  posix::RestoreConsoleAtEveryExit();
+  cursor_hidden = 1;
+  EmitOnTerminal("\x1b[?25l");
+}
+
+void ShowCursor() {
+  cursor_hidden = 0;
+  EmitOnTerminal("\x1b[?25h");
+}
+
+void Restore() {
+  if (attribute_changed != 0) {
+    attribute_changed = 0;
+    Console().attribute = 7;
+    EmitOnTerminal(kNormalAttribute);
+  }
+  if (cursor_hidden != 0) ShowCursor();
+  posix::RestoreTerminalInput();
+}
 
 }  // namespace tessera::platform::console

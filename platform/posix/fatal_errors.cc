@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/console.h"
 #include "platform/signals.h"
 
 namespace tessera::platform {
@@ -31,6 +32,7 @@ void OnFatalSignal(int signal_number) {
   if (reporting == 0) {
     reporting = 1;
     if (registered != nullptr) registered(code);
+    console::Restore();
   }
   _exit(code);
 }
@@ -43,7 +45,7 @@ void InstallFatalErrorHandler(FatalErrorHandler handler) {
   stack.ss_sp = alternate_stack;
   stack.ss_size = sizeof alternate_stack;
   sigaltstack(&stack, nullptr);
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnFatalSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_ONSTACK | SA_NODEFER;
