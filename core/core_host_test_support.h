@@ -111,8 +111,9 @@ class CoreHost {
     }
     return lines;
   }
-  // Log lines are also written to standard error, for death tests.
-  static bool& EchoLog() {
+  // Log lines, and console texts after "console: ", are also written to standard error,
+  // for death tests.
+  static bool& Echo() {
     static bool echo = false;
     return echo;
   }
@@ -131,7 +132,9 @@ class CoreHost {
   static int32_t TS_CALL Record(const char* text1, const char* text2, int32_t number1, int32_t number2,
                                 int32_t code) {
     Calls().push_back({code, text1 == nullptr ? "" : text1, text2 == nullptr ? "" : text2, number1, number2});
-    if (EchoLog() && code == TS_SERVICE_LOG) std::fprintf(stderr, "%s\n", text2);
+    if (Echo() && code == TS_SERVICE_LOG) std::fprintf(stderr, "%s\n", text2);
+    if (Echo() && code == TS_SERVICE_WRITE) std::fprintf(stderr, "console: %s", text2);
+    if (Echo() && code == TS_SERVICE_END_LINE) std::fprintf(stderr, "\n");
     return 0;
   }
 

@@ -173,14 +173,30 @@ TEST(EntryPoints, DisposeconfigClosesTheLogAndFreesTheRecord) {
 
 // A run of `node` ends at the address check: its message, then exit code 250.
 void ExpectTheAddressCheckToEndTheRun(const Node& node) {
-  CoreHost::EchoLog() = true;
+  CoreHost::Echo() = true;
   EXPECT_EXIT(
       {
         CoreHost host;
         host.Run(node.path());
       },
       ::testing::ExitedWithCode(250), "!CORE\\.DLL: Unable get main address! Program stoped!");
-  CoreHost::EchoLog() = false;
+  CoreHost::Echo() = false;
+}
+
+// The first partial address that cannot be expanded needs the language file's notice.
+TEST(EntryPoints, AMissingLanguageFileIsReportedThroughTheServiceEntryAndEndsWith254) {
+  Node node;
+  std::filesystem::remove(node.File("TESSERA.LNG"));
+  node.Config("NODE 2:5020/1\nFECHOAREA AREA\nPATH " + node.Dir("area") + "\nLINKS 1\n");
+  CoreHost::Echo() = true;
+  EXPECT_EXIT(
+      {
+        CoreHost host;
+        host.Run(node.path());
+      },
+      ::testing::ExitedWithCode(254),
+      "console: Error! Unable access to language file: " + node.File("TESSERA.LNG") + "\n");
+  CoreHost::Echo() = false;
 }
 
 TEST(EntryPoints, NoMainAddressEndsTheProcessWith250) {

@@ -25,7 +25,7 @@ TS_EXPORT TsLibraryInfo* TS_CALL id(TsLibraryInfo* info) {
 
 TS_EXPORT void TS_CALL vinit(TsService service) {
   tessera::core::State().service = service;
-  tessera::core::InstallSupportLogSink();
+  tessera::core::InstallSupportSinks();
 }
 
 TS_EXPORT uint8_t TS_CALL readconfig(TsSetup* setup, TsList** lines) { return tessera::core::ReadConfig(setup, lines); }

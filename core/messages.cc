@@ -33,6 +33,9 @@ void ConsoleMessage(std::string_view text) {
 
 void CloseProgramLog() { Call(std::string(), TS_SERVICE_CLOSE_LOG); }
 
-void InstallSupportLogSink() { support::SetLogSink(&SupportSink); }
+void InstallSupportSinks() {
+  support::SetLogSink(&SupportSink);
+  support::SetConsoleSink(&ConsoleMessage);
+}
 
 }  // namespace tessera::core

@@ -17,8 +17,8 @@ void ConsoleMessage(std::string_view text);
 // Asks the program to close its log (code 21).
 void CloseProgramLog();
 
-// Routes the log lines of the support library (address expansion and others) to the
-// service entry.
-void InstallSupportLogSink();
+// Routes the log lines and console messages of the support library (address expansion,
+// the language file and others) to the service entry.
+void InstallSupportSinks();
 
 }  // namespace tessera::core

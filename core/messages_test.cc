@@ -25,12 +25,17 @@ TEST(Messages, AConsoleMessageIsCodeOneThenCodeTwo) {
   EXPECT_EQ(+(ServiceRecorder::calls()[2].first), TS_SERVICE_CLOSE_LOG);
 }
 
-TEST(Messages, SupportLinesGoThroughTheServiceEntry) {
+TEST(Messages, SupportLinesAndConsoleMessagesGoThroughTheServiceEntry) {
   ServiceRecorder recorder;
-  InstallSupportLogSink();
+  InstallSupportSinks();
   support::Log('!', "from support");
+  support::ConsoleLine("to the console");
   support::SetLogSink(nullptr);
-  EXPECT_EQ(ServiceRecorder::Texts(TS_SERVICE_LOG), std::vector<std::string>{"!from support"});
+  support::SetConsoleSink(nullptr);
+  EXPECT_EQ(ServiceRecorder::calls(),
+            (std::vector<std::pair<int32_t, std::string>>{{TS_SERVICE_LOG, "!from support"},
+                                                          {TS_SERVICE_WRITE, "to the console"},
+                                                          {TS_SERVICE_END_LINE, ""}}));
 }
 
 }  // namespace

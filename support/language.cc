@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/console.h"
 #include "support/file_access.h"
+#include "support/log_sink.h"
 #include "support/paths.h"
 
 namespace tessera::support {
@@ -22,8 +22,7 @@ std::string Message(std::string_view home, int n) {
   std::string path = JoinPath(home, "TESSERA.LNG");
   TextFile file;
   if (!OpenText(CreateIfMissing::kNo, TextMode::kRead, path, &file)) {
-    platform::console::Write("Error! Unable access to language file: " + path);
-    platform::console::EndLine();
+    ConsoleLine("Error! Unable access to language file: " + path);
     std::exit(kExitNoLanguageFile);
   }
   std::string line;

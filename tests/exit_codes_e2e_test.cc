@@ -70,6 +70,18 @@ TEST(ExitCodesTest, NoMainAddressGives250FromCore) {
   EXPECT_NE(FindLine(result.log, "Unable get main address! Program stoped!"), -1);
 }
 
+// CORE.DLL needs the language file for a partial address it cannot expand; its message
+// comes through the service entry.
+TEST(ExitCodesTest, AMissingLanguageFileGives254FromCore) {
+  TestNode node;
+  node.WriteConfig({"NODE 2:5020/1", "FECHOAREA AREA", "PATH " + node.Path("area"), "LINKS 1"});
+  const RunResult result = node.Run({});
+  EXPECT_EQ(result.exit_code, 254);
+  EXPECT_TRUE(Contains(result.console,
+                       "Error! Unable access to language file: " + node.Path("TESSERA.LNG")))
+      << result.console;
+}
+
 TEST(ExitCodesTest, UnknownMailerModeGives249BeforeAnyHook) {
   TestNode node;
   node.AddPlugin("RECORDA.DLL");
