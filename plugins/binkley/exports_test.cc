@@ -195,6 +195,22 @@ TEST_F(ExportsTest, PurgeCountsOnlyUnsentLines) {
   EXPECT_FALSE(Purge(outbound_, dir_ / "files/e.zip"));
 }
 
+// Relative fileecho directories count from the current directory: the queue writes the
+// absolute path binkd needs, while the purge asks with the relative one.
+TEST_F(ExportsTest, PurgeFindsFilesQueuedWithTheirAbsolutePath) {
+  dir_.Write("files/r.zip", "");
+  dir_.Write("files/s.zip", "");
+  dir_.Write("outbound/139c0035.flo", (dir_ / "files/s.zip") + "\r\n");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  std::string relative = "files/r.zip";
+  Queue(Request(2, 5020, 52, 0, 'N', &relative));
+  EXPECT_TRUE(Purge(outbound_, "FILES/R.ZIP"));
+  EXPECT_TRUE(Purge(outbound_, "FILES/S.ZIP"));
+  EXPECT_FALSE(Purge(outbound_, "FILES/T.ZIP"));
+  std::filesystem::current_path(before);
+}
+
 TEST_F(ExportsTest, PurgeSearchesPointsAndZones) {
   std::string point_file = dir_.Write("files/p.zip", ""), zone_file = dir_.Write("files/z.zip", "");
   std::string zone3_point_file = dir_.Write("files/q.zip", "");

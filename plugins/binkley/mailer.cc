@@ -33,13 +33,6 @@ uint16_t MainZone(const TsMailerRequest& request, const Settings& settings) {
   return settings.main_zone != 0 ? settings.main_zone : request.main_zone;
 }
 
-// Another program (binkd) reads the path from a working directory of its own.
-std::string Absolute(const std::string& path) {
-  bool absolute = (!path.empty() && path[0] == platform::Separator()) ||
-                  (path.size() > 1 && path[1] == ':');
-  return absolute ? path : support::JoinPath(platform::CurrentDirectory(), path);
-}
-
 bool HasControlCharacters(const std::string& text) {
   for (unsigned char c : text) {
     if (c < 32) return true;
@@ -87,7 +80,7 @@ bool QueueFile(const TsMailerRequest& request, const Settings& settings) {
     Note('!', "nothing queued: " + std::string(file.empty() ? "no file" : "no link for " + file));
     return false;
   }
-  std::string path = platform::Resolve(Absolute(platform::NativeSeparators(file)));
+  std::string path = platform::Resolve(AbsolutePath(platform::NativeSeparators(file)));
   if (HasControlCharacters(path)) {
     Note('!', "not queued, control characters in the name: " + support::ControlToBlanks(path));
     return false;

@@ -61,8 +61,14 @@ bool ListsFile(const std::string& flow_file, const std::string& key) {
 
 }  // namespace
 
+std::string AbsolutePath(std::string_view path) {
+  bool absolute =
+      (!path.empty() && path[0] == platform::Separator()) || (path.size() > 1 && path[1] == ':');
+  return absolute ? std::string(path) : support::JoinPath(platform::CurrentDirectory(), path);
+}
+
 std::string PathKey(std::string_view path) {
-  return support::Upper(platform::Resolve(platform::NativeSeparators(path)));
+  return support::Upper(platform::Resolve(AbsolutePath(platform::NativeSeparators(path))));
 }
 
 bool IsQueued(std::string_view directory, std::string_view file, std::string_view spool_path) {

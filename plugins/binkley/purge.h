@@ -6,8 +6,12 @@
 
 namespace tessera::binkley {
 
-// The form in which two paths compare as the platform compares them: resolved to their
-// real spelling, then upper case (the platform ignores case).
+// `path` as another program (binkd) reads it from a working directory of its own: a
+// relative path is prefixed with the current directory.
+std::string AbsolutePath(std::string_view path);
+
+// The form in which two paths compare as the platform compares them: absolute, resolved to
+// their real spelling, then upper case (the platform ignores case).
 std::string PathKey(std::string_view path);
 
 // True while `file` is listed, not yet sent, in a flow file of any flavour in `directory`
