@@ -33,21 +33,26 @@ std::optional<int32_t> Calculate(int32_t left, const std::string& op, int32_t ri
 void AddCommand(MacroEngine& engine, std::string_view line) {
   if (!engine.Conditions().Active()) return;
   const MacroEntry* target = Target(engine, line);
-  std::string accumulator = target != nullptr ? target->value : Word(line, 2);
+  MarkedText accumulator =
+      target != nullptr ? MacroEngine::GetMarkedValue(target) : MarkedText{Word(line, 2)};
   for (int k = 3;; k += 2) {
     const std::string op = Word(line, k);
     if (op.empty()) break;
-    const std::string operand = Lookup(engine, Word(line, k + 1));
-    if (operand.find('"') == std::string::npos) {
-      const int32_t number = ReadNumber(operand);
+    const MarkedText operand = Lookup(engine, Word(line, k + 1));
+    if (operand.text.find('"') == std::string::npos) {
+      const int32_t number = ReadNumber(operand.text);
       if (number != -1) {
-        if (auto result = Calculate(ReadNumber(accumulator), op, number)) {
-          accumulator = support::NumberText(*result);
+        // A computed number holds no text of its operands.
+        if (auto result = Calculate(ReadNumber(accumulator.text), op, number)) {
+          accumulator = {support::NumberText(*result)};
         }
         continue;
       }
     }
-    if (op == "+") accumulator = support::Cut255(accumulator + Unquote(operand));
+    if (op == "+") {
+      accumulator = {support::Cut255(accumulator.text + Unquote(operand.text)),
+                     Join(accumulator.origin, operand.origin)};
+    }
   }
   StoreTarget(engine, line, accumulator);
 }

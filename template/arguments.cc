@@ -21,15 +21,19 @@ std::string Rest(std::string_view line) {
   return std::string(line.substr(second + 1));
 }
 
-std::string Lookup(const MacroEngine& engine, std::string_view text) {
+MarkedText Lookup(const MacroEngine& engine, std::string_view text) {
   if (const MacroEntry* entry = engine.FindMacroOfClass(text, MacroClass::kVariable)) {
-    return entry->value;
+    return MacroEngine::GetMarkedValue(entry);
   }
-  return std::string(text);
+  return {std::string(text)};
+}
+
+MarkedText Expand(MacroEngine& engine, std::string_view text) {
+  return engine.ExpandText({std::string(text)});
 }
 
 int32_t Number(MacroEngine& engine, std::string_view text) {
-  return ReadNumber(engine.ExpandText(text));
+  return ReadNumber(Expand(engine, text).text);
 }
 
 MacroEntry* Target(const MacroEngine& engine, std::string_view line) {
@@ -40,12 +44,12 @@ bool TargetCommandMayRun(const MacroEngine& engine, std::string_view line) {
   return engine.Conditions().Active() && Target(engine, line) != nullptr;
 }
 
-void StoreTarget(const MacroEngine& engine, std::string_view line, std::string_view value) {
+void StoreTarget(const MacroEngine& engine, std::string_view line, const MarkedText& value) {
   MacroEngine::SetValue(Target(engine, line), value);
 }
 
-std::string ExpandedTargetValue(MacroEngine& engine, std::string_view line) {
-  return engine.ExpandText(MacroEngine::GetValue(Target(engine, line)));
+MarkedText ExpandedTargetValue(MacroEngine& engine, std::string_view line) {
+  return engine.ExpandText(MacroEngine::GetMarkedValue(Target(engine, line)));
 }
 
 }  // namespace tessera::templates

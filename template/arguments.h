@@ -19,8 +19,12 @@ std::string Word(std::string_view line, int k);
 // line has fewer than two blanks.
 std::string Rest(std::string_view line);
 
-// The value of the variable-class macro named `text`; `text` itself when there is none.
-std::string Lookup(const MacroEngine& engine, std::string_view text);
+// The value of the variable-class macro named `text`; `text` itself, the template's own
+// text, when there is none.
+MarkedText Lookup(const MacroEngine& engine, std::string_view text);
+
+// `text`, a word of the template, expanded by the engine.
+MarkedText Expand(MacroEngine& engine, std::string_view text);
 
 // `text` expanded by the engine, read as a number (-1 when it is not one).
 int32_t Number(MacroEngine& engine, std::string_view text);
@@ -33,10 +37,11 @@ MacroEntry* Target(const MacroEngine& engine, std::string_view line);
 // Output is not suppressed and the target exists: a command with a target may run.
 bool TargetCommandMayRun(const MacroEngine& engine, std::string_view line);
 
-// Stores `value` in the target of `line` if it still exists.
-void StoreTarget(const MacroEngine& engine, std::string_view line, std::string_view value);
+// Stores `value` in the target of `line` if it still exists. A number that a command
+// computes is the template's own text: it holds no character of what it was computed from.
+void StoreTarget(const MacroEngine& engine, std::string_view line, const MarkedText& value);
 
 // The target's value expanded by the engine (empty if there is no target).
-std::string ExpandedTargetValue(MacroEngine& engine, std::string_view line);
+MarkedText ExpandedTargetValue(MacroEngine& engine, std::string_view line);
 
 }  // namespace tessera::templates

@@ -12,6 +12,11 @@ namespace {
 
 std::string TwoDigits(int value) { return support::PadLeft(support::NumberText(value), 2, '0'); }
 
+// The engine's own values, template text like the template's.
+void Variable(MacroEngine& engine, const char* name, std::string_view value) {
+  engine.SetVariable(name, MarkedText{std::string(value)});
+}
+
 void Command(MacroEngine& engine, const char* name, MacroHandler handler) {
   engine.SetCommand(name, handler, MacroClass::kCommand);
 }
@@ -19,8 +24,8 @@ void Command(MacroEngine& engine, const char* name, MacroHandler handler) {
 }  // namespace
 
 void RegisterBuiltins(MacroEngine& engine, const platform::LocalTime& now) {
-  engine.SetVariable("@stencil@", kEngineBanner);
-  engine.SetVariable("@nothing@", "");
+  Variable(engine, "@stencil@", kEngineBanner);
+  Variable(engine, "@nothing@", "");
   Command(engine, "@assign@", AssignCommand);
   Command(engine, "@destroy@", DestroyCommand);
   Command(engine, "@addb@", PrependCommand);
@@ -51,15 +56,15 @@ void RegisterBuiltins(MacroEngine& engine, const platform::LocalTime& now) {
   const std::string month = TwoDigits(now.month);
   const std::string year = support::PadLeft(support::NumberText(now.year), 4, '0');
   const int weekday = support::DayOfWeek(now.year, now.month, now.day);
-  engine.SetVariable("@hour@", TwoDigits(now.hour));
-  engine.SetVariable("@min@", TwoDigits(now.minute));
-  engine.SetVariable("@sec@", TwoDigits(now.second));
-  engine.SetVariable("@day@", day);
-  engine.SetVariable("@month@", month);
-  engine.SetVariable("@year@", year);
-  engine.SetVariable("@date@", day + "." + month + "." + year);
-  engine.SetVariable("@dow@", support::FullDayName(weekday));
-  engine.SetVariable("@shortdow@", support::FullDayName(weekday, support::NameLength::kShort));
+  Variable(engine, "@hour@", TwoDigits(now.hour));
+  Variable(engine, "@min@", TwoDigits(now.minute));
+  Variable(engine, "@sec@", TwoDigits(now.second));
+  Variable(engine, "@day@", day);
+  Variable(engine, "@month@", month);
+  Variable(engine, "@year@", year);
+  Variable(engine, "@date@", day + "." + month + "." + year);
+  Variable(engine, "@dow@", support::FullDayName(weekday));
+  Variable(engine, "@shortdow@", support::FullDayName(weekday, support::NameLength::kShort));
 
   Command(engine, "@upcase@", UpCaseCommand);
   Command(engine, "@upcasech@", UpCaseCharCommand);

@@ -14,17 +14,18 @@ using CaseMapping = std::string (*)(std::string_view);
 // "T text": T (created if needed) := the mapped lookup of the rest of the line.
 void SetMapped(MacroEngine& engine, std::string_view line, CaseMapping mapping) {
   if (!engine.Conditions().Active()) return;
-  engine.SetVariable(Word(line, 2), mapping(Lookup(engine, Rest(line))));
+  const MarkedText text = Lookup(engine, Rest(line));
+  engine.SetVariable(Word(line, 2), MarkedText{mapping(text.text), text.origin});
 }
 
 // "T N": character N (1-based) of T's value mapped, when there is such a character.
 void MapCharacter(MacroEngine& engine, std::string_view line, CaseMapping mapping) {
   if (!TargetCommandMayRun(engine, line)) return;
   const int32_t n = Number(engine, Word(line, 3));
-  std::string value = MacroEngine::GetValue(Target(engine, line));
-  if (n >= 1 && static_cast<std::size_t>(n) <= value.size()) {
+  MarkedText value = MacroEngine::GetMarkedValue(Target(engine, line));
+  if (n >= 1 && static_cast<std::size_t>(n) <= value.text.size()) {
     const auto at = static_cast<std::size_t>(n - 1);
-    value.replace(at, 1, mapping(value.substr(at, 1)));
+    value.text.replace(at, 1, mapping(value.text.substr(at, 1)));
   }
   StoreTarget(engine, line, value);
 }

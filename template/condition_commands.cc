@@ -42,7 +42,7 @@ bool CompareNumbers(const MacroEngine& engine, const std::string& op, const std:
   if (op == ">=") return left_number >= right_number;
   const std::string upper_op = support::Upper(op);
   if (upper_op == "POS") return Occurs(right, left);
-  if (upper_op == "UNPOS") return !Occurs(Lookup(engine, right), left);
+  if (upper_op == "UNPOS") return !Occurs(Lookup(engine, right).text, left);
   return false;
 }
 
@@ -51,9 +51,16 @@ bool CompareTexts(const MacroEngine& engine, const std::string& op, const std::s
   if (op == "=") return TrimBlanks(left) == TrimBlanks(right);
   if (op == "<>") return TrimBlanks(left) != TrimBlanks(right);
   const std::string upper_op = support::Upper(op);
-  if (upper_op == "POS") return Occurs(Lookup(engine, right), left);
-  if (upper_op == "UNPOS") return !Occurs(Lookup(engine, right), left);
+  if (upper_op == "POS") return Occurs(Lookup(engine, right).text, left);
+  if (upper_op == "UNPOS") return !Occurs(Lookup(engine, right).text, left);
   return false;
+}
+
+// A variable's value or the word itself; "#65" stands for the text A.
+std::string RightOperand(const MacroEngine& engine, std::string_view word) {
+  const MarkedText right = Lookup(engine, word);
+  if (!right.text.empty() && right.text[0] == '#') return CodeCharacter(right.text.substr(1));
+  return right.text;
 }
 
 // "@if@ left op right".
@@ -63,8 +70,7 @@ bool Evaluate(const MacroEngine& engine, std::string_view line) {
   const bool defined = left_entry != nullptr;
   const std::string left = defined ? left_entry->value : left_word;
   const std::string op = Word(line, 3);
-  std::string right = Lookup(engine, Word(line, 4));
-  if (!right.empty() && right[0] == '#') right = CodeCharacter(right.substr(1));
+  const std::string right = RightOperand(engine, Word(line, 4));
 
   if (support::Upper(right) == "NIL") {
     if (op == "=") return !defined;

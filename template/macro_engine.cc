@@ -34,14 +34,25 @@ int MacroEngine::IndexOf(std::string_view upper_name) const {
 
 void MacroEngine::SetVariable(std::string_view name, std::string_view value,
                               MacroClass macro_class) {
+  Define(name, MarkedText{std::string(value), Origin::kOutside}, macro_class);
+}
+
+void MacroEngine::SetVariable(std::string_view name, const MarkedText& value) {
+  Define(name, value, MacroClass::kVariable);
+}
+
+void MacroEngine::Define(std::string_view name, const MarkedText& value, MacroClass macro_class) {
   std::string key = NameKey(name);
   if (key.empty()) return;
   RemoveMacro(key);
-  std::string stored(value);
-  if (const MacroEntry* named = FindMacro(value)) stored = named->value;
+  MarkedText stored = value;
+  if (const MacroEntry* named = FindMacro(value.text)) {
+    stored = {named->value, Join(value.origin, named->origin)};
+  }
   auto entry = std::make_unique<MacroEntry>();
   entry->name = std::move(key);
-  entry->value = support::Cut255(stored);
+  entry->value = support::Cut255(stored.text);
+  entry->origin = stored.origin;
   entry->macro_class = macro_class;
   table_.push_back(std::move(entry));
 }
@@ -76,8 +87,15 @@ std::string MacroEngine::GetValue(const MacroEntry* entry) {
   return entry == nullptr ? std::string() : entry->value;
 }
 
-void MacroEngine::SetValue(MacroEntry* entry, std::string_view text) {
-  if (entry != nullptr) entry->value = support::Cut255(text);
+MarkedText MacroEngine::GetMarkedValue(const MacroEntry* entry) {
+  if (entry == nullptr) return {};
+  return {entry->value, entry->origin};
+}
+
+void MacroEngine::SetValue(MacroEntry* entry, const MarkedText& text) {
+  if (entry == nullptr) return;
+  entry->value = support::Cut255(text.text);
+  entry->origin = text.origin;
 }
 
 void MacroEngine::RemoveMacro(std::string_view name) {
@@ -102,29 +120,34 @@ int MacroEngine::VariableCount() const {
 // pass resolves at least one level of names, so one pass per variable plus one settles any
 // line; a value that contains its own name never settles, and the line then stands as the
 // last pass left it.
-std::string MacroEngine::Substitute(std::string line) const {
-  FoldedLine folded(std::move(line));
+MarkedText MacroEngine::Substitute(MarkedText line) const {
+  FoldedLine folded(std::move(line.text));
   const int max_passes = VariableCount() + 1;
   for (int pass = 0; pass < max_passes; ++pass) {
     bool replaced = false;
     for (const auto& entry : table_) {
       if (entry->is_command || entry->macro_class != MacroClass::kVariable) continue;
-      if (folded.ReplaceName(entry->name, entry->value)) replaced = true;
+      if (folded.ReplaceName(entry->name, entry->value)) {
+        replaced = true;
+        line.origin = Join(line.origin, entry->origin);
+      }
     }
     if (!replaced) break;
   }
-  return folded.text();
+  return {folded.text(), line.origin};
 }
 
-std::string MacroEngine::ProcessLine(std::string_view text) {
-  std::string line = support::Cut255(text);
-  const std::string word = support::Words(line).First();
-  if (!word.empty() && word[0] == '@' && expand_depth_ <= kMaxNestedExpansions) {
+MarkedText MacroEngine::Evaluate(const MarkedText& text) {
+  MarkedText line{support::Cut255(text.text), text.origin};
+  const std::string word = support::Words(line.text).First();
+  // Outside text is data: a command name in it is text like any other.
+  if (line.origin == Origin::kTemplate && !word.empty() && word[0] == '@' &&
+      expand_depth_ <= kMaxNestedExpansions) {
     if (const MacroEntry* command = FindMacroOfClass(word, MacroClass::kCommand)) {
       skip_flag_ = true;
       // Copied first: the handler may remove its own entry.
       const MacroHandler handler = command->is_command ? command->handler : nullptr;
-      if (handler != nullptr) handler(*this, support::TrimLeft(line));
+      if (handler != nullptr) handler(*this, support::TrimLeft(line.text));
       return {};
     }
   }
@@ -134,10 +157,14 @@ std::string MacroEngine::ProcessLine(std::string_view text) {
   return Substitute(std::move(line));
 }
 
-std::string MacroEngine::ExpandText(std::string_view text) {
+std::string MacroEngine::ProcessLine(std::string_view line) {
+  return Evaluate(MarkedText{std::string(line)}).text;
+}
+
+MarkedText MacroEngine::ExpandText(const MarkedText& text) {
   const bool saved_skip = skip_flag_;
   ++expand_depth_;
-  std::string output = ProcessLine(text);
+  MarkedText output = Evaluate(text);
   --expand_depth_;
   skip_flag_ = saved_skip;
   return output;

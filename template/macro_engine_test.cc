@@ -31,7 +31,7 @@ TEST(MacroTableTest, NamesAreTrimmedUpperCaseAndUniqueAcrossClasses) {
   engine.RemoveMacro("@AREA@");
   EXPECT_EQ(engine.FindMacro("@area@"), nullptr);
   EXPECT_EQ(MacroEngine::GetValue(nullptr), "");
-  MacroEngine::SetValue(nullptr, "ignored");
+  MacroEngine::SetValue(nullptr, {"ignored"});
   engine.SetVariable("   ", "nameless");
   EXPECT_EQ(engine.FindMacro(""), nullptr);
 }
@@ -109,8 +109,9 @@ TEST(ProcessLineTest, AValueContainingItsOwnNameEndsAfterBoundedPasses) {
 TEST(ProcessLineTest, ExpansionThatRunsItselfEndsAtTheNestingBound) {
   MacroEngine engine(kFixedTime);
   // @assign@ expands a value with a blank; this one is the assignment itself again.
-  engine.SetVariable("@self@", "x");
-  MacroEngine::SetValue(engine.FindMacro("@self@"), "@assign@ @out@ @self@");
+  engine.ProcessLine("@assign@ @self@ @nothing@");
+  engine.ProcessLine("@addf@ @self@ @assign@ @out@ @self@");
+  ASSERT_EQ(MacroEngine::GetValue(engine.FindMacro("@self@")), "@assign@ @out@ @self@");
   EXPECT_EQ(engine.ProcessLine("@assign@ @out@ @self@"), "");
   EXPECT_EQ(engine.ProcessLine("after"), "after");
 }
@@ -120,10 +121,10 @@ TEST(ProcessLineTest, ExpandTextKeepsTheSkipFlag) {
   engine.SetVariable("@x@", "1");
   engine.ProcessLine("@assign@ @y@ 2");
   ASSERT_TRUE(engine.SkipFlag());
-  EXPECT_EQ(engine.ExpandText("v=@x@"), "v=1");
+  EXPECT_EQ(engine.ExpandText({"v=@x@"}).text, "v=1");
   EXPECT_TRUE(engine.SkipFlag());
   engine.ProcessLine("text");
-  EXPECT_EQ(engine.ExpandText("@assign@ @z@ 3"), "");
+  EXPECT_EQ(engine.ExpandText({"@assign@ @z@ 3"}).text, "");
   EXPECT_FALSE(engine.SkipFlag());
 }
 

@@ -37,13 +37,13 @@ void ScaleCommand(MacroEngine& engine, std::string_view line) {
   if (b == 0) b = 1;
   if (c == 0) c = 1;
   const auto product = static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(c));
-  StoreTarget(engine, line, support::NumberText(RoundedQuotient(product, b)));
+  StoreTarget(engine, line, {support::NumberText(RoundedQuotient(product, b))});
 }
 
 // "@numformat@ T": T's own value with "," between groups of three digits.
 void NumFormatCommand(MacroEngine& engine, std::string_view line) {
   if (!TargetCommandMayRun(engine, line)) return;
-  StoreTarget(engine, line, Grouped(Number(engine, Word(line, 2))));
+  StoreTarget(engine, line, {Grouped(Number(engine, Word(line, 2)))});
 }
 
 // "@convsize@ T width": T's value as a grouped size, in Kb, Mb or Gb while it is wider.
@@ -61,14 +61,15 @@ void ConvSizeCommand(MacroEngine& engine, std::string_view line) {
     if (static_cast<int64_t>(text.size()) <= width) break;
     text = Grouped(size / unit.divisor) + unit.name;
   }
-  StoreTarget(engine, line, text);
+  StoreTarget(engine, line, {text});
 }
 
 // "@convnum@ T": a "." between groups of three characters of the value, counted from the
 // right; a leading minus sign stays in front. Values shorter than four stay as they are.
 void ConvNumCommand(MacroEngine& engine, std::string_view line) {
   if (!TargetCommandMayRun(engine, line)) return;
-  const std::string value = Target(engine, line)->value;
+  const MarkedText marked = MacroEngine::GetMarkedValue(Target(engine, line));
+  const std::string& value = marked.text;
   if (value.size() < 4) return;
   const bool negative = value[0] == '-';
   const std::string body = negative ? value.substr(1) : value;
@@ -77,7 +78,7 @@ void ConvNumCommand(MacroEngine& engine, std::string_view line) {
     if (i > 0 && (body.size() - i) % 3 == 0) grouped += '.';
     grouped += body[i];
   }
-  StoreTarget(engine, line, grouped);
+  StoreTarget(engine, line, {grouped, marked.origin});
 }
 
 // "@randomize@": reseeds from the millisecond clock; runs even while output is suppressed.
@@ -93,7 +94,7 @@ void RandomCommand(MacroEngine& engine, std::string_view line) {
   const int32_t limit = Number(engine, Word(line, 3));
   int32_t value = 0;
   if (limit > 0) value = std::uniform_int_distribution<int32_t>(0, limit - 1)(engine.RandomGenerator());
-  StoreTarget(engine, line, support::NumberText(value));
+  StoreTarget(engine, line, {support::NumberText(value)});
 }
 
 }  // namespace tessera::templates

@@ -2,6 +2,8 @@
 //
 // The input is a template, one line per text line. Between lines the target sets the item
 // variables a report sets, so that item sections are exercised as the report loop does.
+// One item value holds a command whose name has a line feed in it, which no template line
+// can: if it ever runs, text from outside ran a command.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   engine.SetVariable("@file@", "FILE.ZIP");
   engine.SetVariable("@size@", "123456");
   engine.SetVariable("@filedesc@", "A file with @area@ in its description");
+  engine.SetCommand(
+      "@\n@", [](MacroEngine&, std::string_view) { __builtin_trap(); },
+      tessera::templates::MacroClass::kCommand);
+  engine.SetVariable("@areadesc@", "@\n@ @area@");
   std::size_t start = 0;
   int line_number = 0;
   while (start <= input.size()) {

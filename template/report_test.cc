@@ -129,5 +129,20 @@ TEST_F(ReportTest, EachItemRemovesItsLongDescriptionAgain) {
             (Lines{"[this is |longer |than ten]", "no description"}));
 }
 
+TEST_F(ReportTest, DescriptionsThatLookLikeCommandsAreShownAndRunNothing) {
+  context.sections.item = {" @file@: @filedesc@ (@areadesc@)", "@assign@ @shown@ @filedesc@",
+                           "@rpad@ @filedesc@ 12", "@copy@ @areadesc@ 1 6",
+                           " [@filedesc@|@areadesc@]"};
+  ReportItem exit = File("A", "@exit@ now");
+  exit.area_desc = "@exit@ area";
+  ReportItem condition = File("B", "@if@ 1 = 2");
+  condition.area_desc = "@if@ 1 = 2";
+  RunReport(context, {exit, condition, File("C", "plain")});
+  EXPECT_EQ(SplitLines(support::testing::TempDir::Read(context.output_file_name)),
+            (Lines{" A: @exit@ now (@exit@ area)", " [@exit@ now  |@exit@]",
+                   " B: @if@ 1 = 2 (@if@ 1 = 2)", " [@if@ 1 = 2  |@if@ 1]", " C: plain ()",
+                   " [plain       |]"}));
+}
+
 }  // namespace
 }  // namespace tessera::templates

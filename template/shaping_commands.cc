@@ -17,13 +17,15 @@ enum class FillCharacter { kBlank, kWord4 };
 void Shape(MacroEngine& engine, std::string_view line, Fill fill, FillCharacter character) {
   if (!TargetCommandMayRun(engine, line)) return;
   const int32_t n = Number(engine, Word(line, 3));
-  std::string text = ExpandedTargetValue(engine, line);
+  MarkedText shaped = ExpandedTargetValue(engine, line);
+  std::string& text = shaped.text;
   text = n < 1 ? std::string() : text.substr(0, static_cast<std::size_t>(n));
   const std::size_t width = static_cast<uint8_t>(n & 0xFF);
   char fill_with = ' ';
   if (character == FillCharacter::kWord4) {
-    const std::string expanded = engine.ExpandText(Word(line, 4));
-    fill_with = expanded.empty() ? '\0' : expanded[0];
+    const MarkedText expanded = Expand(engine, Word(line, 4));
+    fill_with = expanded.text.empty() ? '\0' : expanded.text[0];
+    shaped.origin = Join(shaped.origin, expanded.origin);
   }
   switch (fill) {
     case Fill::kRight:
@@ -36,7 +38,7 @@ void Shape(MacroEngine& engine, std::string_view line, Fill fill, FillCharacter 
       text = support::Centre(text, width, fill_with);
       break;
   }
-  StoreTarget(engine, line, text);
+  StoreTarget(engine, line, shaped);
 }
 
 }  // namespace

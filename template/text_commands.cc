@@ -16,12 +16,14 @@ namespace {
 constexpr int kMaxReplacements = 1024;
 
 // Replaces the first `find` in `*value`; false when there is none (or `find` is empty).
-bool ReplaceFirst(std::string* value, const std::string& find, const std::string& with) {
+// The value then holds outside text if `with` does.
+bool ReplaceFirst(MarkedText* value, const std::string& find, const MarkedText& with) {
   if (find.empty()) return false;
-  const std::size_t at = value->find(find);
+  const std::size_t at = value->text.find(find);
   if (at == std::string::npos) return false;
-  value->replace(at, find.size(), with);
-  *value = support::Cut255(*value);
+  value->text.replace(at, find.size(), with.text);
+  value->text = support::Cut255(value->text);
+  value->origin = Join(value->origin, with.origin);
   return true;
 }
 
@@ -31,19 +33,20 @@ bool ReplaceFirst(std::string* value, const std::string& find, const std::string
 // at most `count` characters.
 void CopyCommand(MacroEngine& engine, std::string_view line) {
   if (!TargetCommandMayRun(engine, line)) return;
-  const std::string value = ExpandedTargetValue(engine, line);
+  MarkedText value = ExpandedTargetValue(engine, line);
   const int32_t start = std::max<int32_t>(Number(engine, Word(line, 3)), 1);
   const int32_t count = std::max<int32_t>(Number(engine, Word(line, 4)), 0);
   const auto from = static_cast<std::size_t>(start - 1);
-  StoreTarget(engine, line,
-              from >= value.size() ? std::string() : value.substr(from, static_cast<std::size_t>(count)));
+  value.text = from >= value.text.size() ? std::string()
+                                         : value.text.substr(from, static_cast<std::size_t>(count));
+  StoreTarget(engine, line, value);
 }
 
 // "@replace@ T find with": the first occurrence, case-sensitive.
 void ReplaceCommand(MacroEngine& engine, std::string_view line) {
   if (!TargetCommandMayRun(engine, line)) return;
-  std::string value = Target(engine, line)->value;
-  if (ReplaceFirst(&value, Lookup(engine, Word(line, 3)), Lookup(engine, Word(line, 4)))) {
+  MarkedText value = MacroEngine::GetMarkedValue(Target(engine, line));
+  if (ReplaceFirst(&value, Lookup(engine, Word(line, 3)).text, Lookup(engine, Word(line, 4)))) {
     StoreTarget(engine, line, value);
   }
 }
@@ -51,26 +54,27 @@ void ReplaceCommand(MacroEngine& engine, std::string_view line) {
 // "@mreplace@ T find with": first occurrences, again from the start, until none is left.
 void MultiReplaceCommand(MacroEngine& engine, std::string_view line) {
   if (!TargetCommandMayRun(engine, line)) return;
-  std::string value = Target(engine, line)->value;
-  const std::string find = Lookup(engine, Word(line, 3));
-  const std::string with = Lookup(engine, Word(line, 4));
+  MarkedText value = MacroEngine::GetMarkedValue(Target(engine, line));
+  const std::string find = Lookup(engine, Word(line, 3)).text;
+  const MarkedText with = Lookup(engine, Word(line, 4));
   for (int round = 0; round < kMaxReplacements && ReplaceFirst(&value, find, with); ++round) {
   }
   StoreTarget(engine, line, value);
 }
 
 // "@fillchar@ T #code count": `count` (0..255) copies of the character `code`; a code
-// below 32 or above 255 gives blanks. Nothing happens unless both are numbers.
+// below 32 or above 255 gives blanks. Nothing happens unless both are numbers. A run of
+// one character made from numbers is the template's own text.
 void FillCharCommand(MacroEngine& engine, std::string_view line) {
   if (!TargetCommandMayRun(engine, line)) return;
-  std::string code_text = Lookup(engine, Word(line, 3));
+  std::string code_text = Lookup(engine, Word(line, 3)).text;
   if (!code_text.empty()) code_text.erase(0, 1);
   const auto code = ParseNumber(code_text);
-  const auto count = ParseNumber(Lookup(engine, Word(line, 4)));
+  const auto count = ParseNumber(Lookup(engine, Word(line, 4)).text);
   if (!code || !count) return;
   const int32_t character = (*code < 32 || *code > 255) ? 32 : *code;
   const auto length = static_cast<std::size_t>(std::clamp<int32_t>(*count, 0, 255));
-  StoreTarget(engine, line, std::string(length, static_cast<char>(character)));
+  StoreTarget(engine, line, {std::string(length, static_cast<char>(character))});
 }
 
 }  // namespace tessera::templates

@@ -74,8 +74,12 @@ TEST(TextCommandLimitsTest, ReplacingWithTextThatHoldsTheFindEnds) {
 }
 
 TEST(TextCommandLimitsTest, AnExpansionThatRemovesTheTargetLeavesNothingBehind) {
-  // The target's value is a command line that destroys the target while @copy@ expands it.
-  EXPECT_EQ(ValueAfter({"@destroy@ @x@", "@copy@ @x@ 1 3", ""}), kAbsent);
+  // The target's value is a command line, built by the template, that destroys the target
+  // while @copy@ expands it.
+  MacroEngine engine(testing::kFixedTime);
+  testing::OutputLines(engine,
+                       {"@assign@ @x@ @nothing@", "@addf@ @x@ @destroy@ @x@", "@copy@ @x@ 1 3"});
+  EXPECT_EQ(engine.FindMacro("@x@"), nullptr);
 }
 
 }  // namespace

@@ -11,13 +11,14 @@ namespace tessera::templates {
 // the variable whose value is taken. A line that mentions @length@ stores the length instead.
 void AssignCommand(MacroEngine& engine, std::string_view line) {
   if (!engine.Conditions().Active()) return;
-  std::string value = Lookup(engine, Rest(line));
-  if (value.find(' ') != std::string::npos) {
-    const std::string expanded = engine.ExpandText(value);
-    value = MacroEngine::GetValue(engine.FindMacroOfClass(Word(expanded, 2), MacroClass::kVariable));
+  MarkedText value = Lookup(engine, Rest(line));
+  if (value.text.find(' ') != std::string::npos) {
+    const std::string expanded = engine.ExpandText(value).text;
+    value = MacroEngine::GetMarkedValue(
+        engine.FindMacroOfClass(Word(expanded, 2), MacroClass::kVariable));
   }
   if (line.find("@length@") != std::string_view::npos) {
-    value = support::NumberText(static_cast<int64_t>(value.size()));
+    value = {support::NumberText(static_cast<int64_t>(value.text.size()))};
   }
   engine.SetVariable(Word(line, 2), value);
 }
@@ -28,18 +29,23 @@ void DestroyCommand(MacroEngine& engine, std::string_view line) {
   engine.RemoveMacro(Word(line, 2));
 }
 
-// "@addb@ T text": the text, taken literally, goes before the value.
+// "@addb@ T text": the text, taken literally, goes before the value; the template's own
+// text joined to an outside value makes a text that still holds outside text.
 void PrependCommand(MacroEngine& engine, std::string_view line) {
   if (!engine.Conditions().Active()) return;
   MacroEntry* target = Target(engine, line);
-  if (target != nullptr) MacroEngine::SetValue(target, Rest(line) + target->value);
+  if (target != nullptr) {
+    MacroEngine::SetValue(target, {Rest(line) + target->value, target->origin});
+  }
 }
 
 // "@addf@ T text": the text, taken literally, goes after the value.
 void AppendCommand(MacroEngine& engine, std::string_view line) {
   if (!engine.Conditions().Active()) return;
   MacroEntry* target = Target(engine, line);
-  if (target != nullptr) MacroEngine::SetValue(target, target->value + Rest(line));
+  if (target != nullptr) {
+    MacroEngine::SetValue(target, {target->value + Rest(line), target->origin});
+  }
 }
 
 }  // namespace tessera::templates
