@@ -49,7 +49,7 @@ const std::vector<int32_t>& ConfigLines::Matching(std::string_view keyword) cons
 
 std::string ConfigLines::RestOf(int32_t index) const {
   std::string_view text = Text(index);
-  return support::Trim(text.substr(FirstWordSpan(text).second));
+  return support::TrimRest(text.substr(FirstWordSpan(text).second));
 }
 
 std::vector<std::string> ConfigLines::ValuesOf(int32_t index) const {

@@ -28,7 +28,8 @@ class ConfigLines {
   // The indexes of the lines whose first word is `keyword`, in list order.
   const std::vector<int32_t>& Matching(std::string_view keyword) const;
 
-  // The text after the first word of line `index`, blanks removed at both ends.
+  // The text after the first word of line `index`, blanks removed at both ends; a rest of
+  // at most 2 characters with a blank in it is empty (support::TrimRest).
   std::string RestOf(int32_t index) const;
   // The words after the first word of line `index`, upper case.
   std::vector<std::string> ValuesOf(int32_t index) const;

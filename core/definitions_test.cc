@@ -117,6 +117,23 @@ TEST_F(Definitions, UplinksWithOptionsAndAreas) {
   }
 }
 
+// Descriptions only lose their blanks: one or two characters with a blank around them stay.
+TEST_F(Definitions, ShortDescriptionsKeepTheirText) {
+  std::filesystem::create_directories(node_.File("desc"));
+  node_.Write("desc/one.txt", "FROMFILE x\nPADDED  y \n");
+  node_.Write("AREAS.LST", "OFFERED z\nWIDE ab \n");
+  Run("FECHODESCDIR " + node_.File("desc") +
+      "\nNODE 2:5020/1\nUPLINK 2:5020/1 ALLFIX @areas.lst\n" +
+      "FECHOAREA ONE\nDESC w\nFECHOAREA TWO\nDESC  v \n");
+  EXPECT_EQ(Or(Item<TsFileecho>(setup().fileechos, 0)->description), "w");
+  EXPECT_EQ(Or(Item<TsFileecho>(setup().fileechos, 1)->description), "v");
+  EXPECT_EQ(Entries(setup().descriptions),
+            (std::vector<std::string>{"FROMFILE=x", "ONE=w", "PADDED=y", "TWO=v"}));
+  ASSERT_EQ(support::ListCount(setup().uplinks), 1);
+  EXPECT_EQ(Entries(Item<TsUplink>(setup().uplinks, 0)->areas),
+            (std::vector<std::string>{"OFFERED=z", "WIDE=ab"}));
+}
+
 TEST_F(Definitions, DescriptionFilesAddOnlyUnknownNames) {
   std::filesystem::create_directories(node_.File("desc"));
   node_.Write("desc/one.txt", "; comment\nOWN from file\nOTHER  Other area  \nlist,Desc one,more\n\n");

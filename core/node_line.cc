@@ -11,7 +11,7 @@
 namespace tessera::core {
 
 TsLink* ParseNodeLine(std::string_view rest, const TsLinkFlags& defaults) {
-  std::string line = support::Trim(rest);
+  std::string line = support::TrimRest(rest);
   support::Words words(line);
   TsStoredAddress address{};
   if (!support::ParseAddress(words.First(), &address) || address.zone == 0) return nullptr;

@@ -28,11 +28,15 @@ std::string TrimLeft(std::string_view text) {
 }
 
 std::string Trim(std::string_view text) {
-  if (text.size() <= 2 && text.find(' ') != std::string_view::npos) return std::string();
   std::size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return std::string();
   std::size_t end = text.find_last_not_of(' ');
   return std::string(text.substr(start, end - start + 1));
+}
+
+std::string TrimRest(std::string_view text) {
+  if (text.size() <= 2 && text.find(' ') != std::string_view::npos) return std::string();
+  return Trim(text);
 }
 
 std::string FieldLeft(std::string_view text, std::size_t width, char fill) {

@@ -22,9 +22,12 @@ std::string Lower(std::string_view text);
 
 // Leading blanks removed.
 std::string TrimLeft(std::string_view text);
-// Blanks removed at both ends. A text of at most 2 characters that contains a blank
-// becomes empty (so "a " and " a" give "", as the system has always trimmed them).
+// Blanks removed at both ends.
 std::string Trim(std::string_view text);
+// The rest of a configuration line after its keyword: blanks removed at both ends, but
+// a text of at most 2 characters that contains a blank becomes empty (so "a " and " a"
+// give "", as the system has always read such a rest).
+std::string TrimRest(std::string_view text);
 
 // `text` fitted to exactly `width` characters with `fill` (result cut to 255).
 // FieldLeft: left-aligned, filled on the right; a longer text keeps its first characters.

@@ -15,15 +15,28 @@ TEST(TextTest, CaseFollowsCodePage866) {
 }
 
 TEST(TextTest, Trim) {
-  struct Case { const char* in; const char* both; const char* left; };
+  struct Case {
+    const char* in;
+    const char* both;
+    const char* left;
+    const char* rest;
+  };
   const Case cases[] = {
-      {"  abc  ", "abc", "abc  "}, {"abc", "abc", "abc"}, {"", "", ""},
-      {"   ", "", ""},            {"a ", "", "a "},     {" a", "", "a"},
-      {"ab", "ab", "ab"},          {" ab", "ab", "ab"},  {"a b", "a b", "a b"},
+      {"  abc  ", "abc", "abc  ", "abc"},
+      {"abc", "abc", "abc", "abc"},
+      {"", "", "", ""},
+      {"   ", "", "", ""},
+      {"a ", "a", "a ", ""},
+      {" a", "a", "a", ""},
+      {"ab", "ab", "ab", "ab"},
+      {" ab", "ab", "ab", "ab"},
+      {"a b", "a b", "a b", "a b"},
+      {" a ", "a", "a ", "a"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Trim(c.in), c.both) << '"' << c.in << '"';
     EXPECT_EQ(TrimLeft(c.in), c.left) << '"' << c.in << '"';
+    EXPECT_EQ(TrimRest(c.in), c.rest) << '"' << c.in << '"';
   }
 }
 

@@ -18,14 +18,6 @@ std::string CodeCharacter(std::string_view digits) {
   return std::string("\"") + static_cast<char>(static_cast<uint8_t>(code & 0xFF)) + "\"";
 }
 
-// Blanks removed at both ends, whatever the length: a one-letter value padded to two
-// ("Y ") still equals Y.
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(' ') - start + 1);
-}
-
 // An empty text occurs nowhere.
 bool Occurs(std::string_view needle, std::string_view haystack) {
   return !needle.empty() && haystack.find(needle) != std::string_view::npos;
@@ -48,8 +40,8 @@ bool CompareNumbers(const MacroEngine& engine, const std::string& op, const std:
 
 bool CompareTexts(const MacroEngine& engine, const std::string& op, const std::string& left,
                   const std::string& right) {
-  if (op == "=") return TrimBlanks(left) == TrimBlanks(right);
-  if (op == "<>") return TrimBlanks(left) != TrimBlanks(right);
+  if (op == "=") return support::Trim(left) == support::Trim(right);
+  if (op == "<>") return support::Trim(left) != support::Trim(right);
   const std::string upper_op = support::Upper(op);
   if (upper_op == "POS") return Occurs(Lookup(engine, right).text, left);
   if (upper_op == "UNPOS") return !Occurs(Lookup(engine, right).text, left);

@@ -36,6 +36,12 @@ TEST(MacroTableTest, NamesAreTrimmedUpperCaseAndUniqueAcrossClasses) {
   EXPECT_EQ(engine.FindMacro(""), nullptr);
 }
 
+TEST(MacroTableTest, AOneLetterNameWithABlankKeepsItsLetter) {
+  MacroEngine engine(kFixedTime);
+  engine.SetVariable("a ", "short");
+  EXPECT_EQ(MacroEngine::GetValue(engine.FindMacro(" A")), "short");
+}
+
 TEST(MacroTableTest, AValueThatNamesAMacroStoresItsCurrentValue) {
   MacroEngine engine(kFixedTime);
   engine.SetVariable("@file@", "x.zip");

@@ -72,6 +72,11 @@ TEST(KludgesTest, KludgeValue) {
                   "FLAGS DIR K/S",
                   "FLAGS", &value));
   EXPECT_EQ(value, "DIR K/S");
+  // A value of one character keeps it.
+  EXPECT_TRUE(KludgeValue("\x01PID: x", "PID", &value));
+  EXPECT_EQ(value, "x");
+  EXPECT_TRUE(KludgeValue("\x01PID: y ", "PID", &value));
+  EXPECT_EQ(value, "y");
   EXPECT_FALSE(KludgeValue("\x01INTLX 1", "INTL", &value));
   EXPECT_FALSE(KludgeValue("INTL 1:1/1 2:2/2", "INTL", &value));
 }
