@@ -51,6 +51,9 @@ class Words {
   explicit Words(std::string_view text, char separator = ' ');
   std::string First();
   std::string Next();
+  // Index just past the last word returned (0 before the first), so that a caller can
+  // take the rest of the text as it stands.
+  std::size_t position() const { return position_; }
 
  private:
   std::string text_;

@@ -302,6 +302,16 @@ typedef struct TsMessage {
   TsList* body;        /* 39 char* lines, or null */
 } TsMessage;
 
+/* Path entry: one PATH line of a TIC, kept in parts so that it can be written back
+ * (42 bytes on a 32-bit build). Texts are null when the line has no such part. */
+typedef struct TsPathEntry {
+  TsStoredAddress address; /* the second word; all zero when it is not an address */
+  char* time;              /* the third word: the sender's time value */
+  char* date;              /* words 4 to 8 joined by single blanks */
+  char* utc;               /* the ninth word when it contains "UTC" */
+  char* rest;              /* otherwise the ninth word and the rest of the line */
+} TsPathEntry;
+
 /* Toss status record (419 bytes), the first argument of the toss hooks. */
 typedef struct TsTossStatus {
   char* tic_name;        /*   0 */
@@ -318,7 +328,7 @@ typedef struct TsTossStatus {
   char* description;     /*  64 */
   TsList* long_description; /* 68 char* */
   TsAddress* destination;/*  72 */
-  TsList* path;          /*  76 path entries */
+  TsList* path;          /*  76 TsPathEntry* */
   TsList* seen_by;       /*  80 TsAddress* */
   char* replaces;        /*  84 */
   TsString255 crc;       /*  88 */
@@ -406,6 +416,7 @@ TS_STATIC_ASSERT(sizeof(TsSetup) == 442, "setup record is 442 bytes");
 TS_STATIC_ASSERT(sizeof(TsMailerRequest) == 377, "mailer request record is 377 bytes");
 TS_STATIC_ASSERT(sizeof(TsMessage) == 43, "message handle is 43 bytes");
 TS_STATIC_ASSERT(sizeof(TsTossStatus) == 419, "toss status record is 419 bytes");
+TS_STATIC_ASSERT(sizeof(TsPathEntry) == 42, "path entry is 42 bytes");
 TS_STATIC_ASSERT(offsetof(TsMailerRequest, action) == 368, "action letter at 368");
 TS_STATIC_ASSERT(offsetof(TsMessage, body) == 39, "body at 39");
 TS_STATIC_ASSERT(offsetof(TsTossStatus, password) == 344, "password at 344");

@@ -1,0 +1,48 @@
+// tic_writer.h -- writing the TIC that goes with a file to one link.
+//
+// The TIC holds what the record holds, in a fixed line order, each line ended by CR LF
+// and cut at 255 characters, with every control character of a value written as a blank,
+// so that no value can start a line of its own:
+//   Area, Areadesc, Origin, From (own address for the link's zone), Destination (link
+//   address, ", ", link name), File, Size, Desc (always), one LDesc per long-description
+//   line ("Desc" with IGNORES LDESC), Crc, "Created by ...", one Path per path entry,
+//   this system's own Path line, one Seenby per seen-by address and per used slot of the
+//   link table, Pw (the link's password).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/clock.h"
+#include "tessera/plugin.h"
+#include "toss/tic_record.h"
+
+namespace tessera::toss {
+
+struct TicWriteContext {
+  const TsSetup* setup = nullptr;
+  // The directory that the mailer gives for the TICs of `link` (getdirectory of a
+  // TIC-writer request), asked only when OUTTICS is not set. `from` is the TIC's from
+  // address, zone 0 when it has none.
+  std::function<std::string(const TsAddress& from, const TsShortAddress& link)> mailer_directory;
+  // The moment of the own Path line; the clock's when empty.
+  std::optional<platform::LocalTime> now;
+};
+
+// Writes a new TIC for `link` into OUTTICS or the mailer's directory (created with its
+// parents) under NewTicName and returns that name (without directory). `link_table` is
+// the fileecho snapshot's table; each slot with a zone adds a Seenby line. Returns an
+// empty name after logging (mark "!") "Tic record is lost!" for a null record, "Address
+// of link is unknown!" for a link of zone 0, or "Unable create tic file (<path>)" when the
+// file cannot be created or written completely (a partial file is erased).
+std::string WriteTic(const TicWriteContext& context, const TsLinkCopy& link,
+                     std::span<const TsStoredAddress> link_table, const TicRecord* tic);
+
+// Appends `line` (control characters as blanks) to the existing TIC file at `path`, as
+// the reason lines of refused and duplicate TICs are added. False, without a log line,
+// when the file is missing or cannot be written.
+bool AppendTicLine(std::string_view path, std::string_view line);
+
+}  // namespace tessera::toss
