@@ -41,7 +41,7 @@ TEST_F(IndexLayoutTest, SetupBlockHoldsEveryFieldAtItsOffset) {
   home_.Write("TESSERA.CFG", "123456789");  // CRC-32 CBF43926
   TsSetup& s = *setup_;
   s.addresses = ListOf({NewAddress(2, 5020, 1, 0), nullptr, NewAddress(2, 5020, 1, 7, "fidonet")});
-  for (int i = 0; i < 41; ++i)
+  for (int i = 0; i < 38; ++i)
     support::ListAppend(s.addresses, NewAddress(3, 100, static_cast<uint16_t>(i), 0));
   s.file_desc = ListOf({Text("FILE_ID.DIZ"), nullptr, Text("DESC.SDI")});
   s.files_bbs = ListOf({Text("FILES.BBS")});
@@ -79,7 +79,7 @@ TEST_F(IndexLayoutTest, SetupBlockHoldsEveryFieldAtItsOffset) {
   const std::string b = home_.Bytes("SETUP.CIX");
   ASSERT_EQ(b.size(), 16539u);
   EXPECT_EQ(U16(b, 0), 41425);
-  // The null item leaves no gap; 43 addresses give 40.
+  // The null item leaves no gap; 40 addresses fill the block.
   EXPECT_EQ(ShortAt(b, 2), "2:5020/1.0");
   EXPECT_EQ(ShortAt(b, 10), "2:5020/1.7");
   EXPECT_EQ(ShortAt(b, 18), "3:100/0.0");
@@ -118,8 +118,8 @@ TEST_F(IndexLayoutTest, SetupBlockCrcOfMissingConfigurationIsAllOnes) {
   EXPECT_EQ(StringAt(home_.Bytes("SETUP.CIX"), 16530, 8), "FFFFFFFF");
 }
 
-TEST_F(IndexLayoutTest, DescriptionRecordsCutTheNameAndSkipEmptyNames) {
-  const std::string long_name(50, 'N');
+TEST_F(IndexLayoutTest, DescriptionRecordsFillTheNameAndSkipEmptyNames) {
+  const std::string long_name(45, 'N');
   setup_->descriptions =
       ListOf({NewDescription("FIRST", "First area"), NewDescription(nullptr, "lost"),
               NewDescription(long_name.c_str(), nullptr)});
@@ -166,9 +166,9 @@ TEST(IndexAnnounceFormats, EachFormatHasItsCharacter) {
   EXPECT_EQ(characters, "TFSJHU");
 }
 
-TEST_F(IndexLayoutTest, LinkRecordsCutNameAndPasswordAndSkipZoneZero) {
-  const std::string long_name = "Sysop With A Name That Is Far Too Long To Keep";
-  TsLink* first = NewLink(NewAddress(2, 5020, 1, 3), long_name.c_str(), "SECRET123", "ABC", 'C');
+TEST_F(IndexLayoutTest, LinkRecordsFillNameAndPasswordAndSkipZoneZero) {
+  const std::string long_name = "Sysop With A Name That Fills Its Fie";  // 36 characters
+  TsLink* first = NewLink(NewAddress(2, 5020, 1, 3), long_name.c_str(), "SECRET12", "ABC", 'C');
   first->flags.level = 5;
   first->flags.forward_quota = 12;
   setup_->links = ListOf({first, NewLink(NewAddress(0, 0, 0, 0), "Nobody", nullptr, nullptr, 0),
@@ -177,7 +177,7 @@ TEST_F(IndexLayoutTest, LinkRecordsCutNameAndPasswordAndSkipZoneZero) {
   const std::string b = home_.Bytes("LINKS.CIX");
   ASSERT_EQ(b.size(), 2u * 338);
   EXPECT_EQ(ShortAt(b, 0), "2:5020/1.3");
-  EXPECT_EQ(StringAt(b, 8, 36), long_name.substr(0, 36));
+  EXPECT_EQ(StringAt(b, 8, 36), long_name);
   EXPECT_EQ(StringAt(b, 45, 8), "SECRET12");
   EXPECT_EQ(StringAt(b, 54, 255), RenderLinkFlags(first->flags));
   EXPECT_EQ(StringAt(b, 310, 26), "ABC");

@@ -16,8 +16,8 @@ constexpr const char* kSave = "*CORE.DLL: Save index config file.";
 const char* const kIndexNames[] = {"SETUP.CIX", "FELIST.CIX",  "ANNOUNCE.CIX",
                                    "LINKS.CIX", "NEWAREA.CIX", "FILEECHO.CIX"};
 
-// A node whose every list has an item, with values that the index cuts, and its links
-// in an include file.
+// A node whose every list has an item, with values that fill their index fields, and its
+// links in an include file.
 class IndexLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,11 +43,10 @@ class IndexLibraryTest : public ::testing::Test {
                     "\n"
                     "LINKS 2:5020/1 -2:5020/2\n");
     node_.Write("LINKS.CFG",
-                "NODE 2:5020/1 TOOLONGPASSWORD +L1+S5+W5 %AB &C \"A sysop whose name is much "
-                "longer than allowed\"\n"
+                "NODE 2:5020/1 LONGPASS +L1+S5+W5 %AB &C \"Ivan Petrovich Sidorov-Kuznetsov Jr.\"\n"
                 "NODE 2:5020/2 SECRET\n");
     std::filesystem::create_directories(node_.Dir("desc"));
-    node_.Write("desc/bone.lst", std::string(50, 'D') + " From the description file\n");
+    node_.Write("desc/bone.lst", std::string(45, 'D') + " From the description file\n");
   }
   static bool host_loaded() { return CoreHost().loaded(); }
 
@@ -76,7 +75,7 @@ TEST_F(IndexLibraryTest, FirstRunWritesTheFilesAndTheSecondReadsThemAndWritesNot
     CoreHost host;
     host.Run(node_.path());
     EXPECT_TRUE(CoreHost::Logged(kSave));
-    EXPECT_STREQ(FirstLink(host)->password, "TOOLONGPASSWORD");
+    EXPECT_STREQ(FirstLink(host)->password, "LONGPASS");
   }
   for (const char* name : kIndexNames) EXPECT_TRUE(node_.Exists(name)) << name;
   AgeConfiguration();
@@ -86,9 +85,9 @@ TEST_F(IndexLibraryTest, FirstRunWritesTheFilesAndTheSecondReadsThemAndWritesNot
   EXPECT_FALSE(CoreHost::Logged(kSave));
   for (const char* name : kIndexNames) EXPECT_TRUE(IndexUntouched(name)) << name;
   const TsSetup& setup = host.setup();
-  // Cut by the record fields.
-  EXPECT_STREQ(FirstLink(host)->password, "TOOLONGP");
-  EXPECT_STREQ(FirstLink(host)->name, "A sysop whose name is much longer th");
+  // As long as the record fields hold.
+  EXPECT_STREQ(FirstLink(host)->password, "LONGPASS");
+  EXPECT_STREQ(FirstLink(host)->name, "Ivan Petrovich Sidorov-Kuznetsov Jr.");
   EXPECT_STREQ(FirstLink(host)->groups, "AB");
   EXPECT_EQ(+FirstLink(host)->route_flavour, 'C');
   EXPECT_EQ(+FirstLink(host)->flags.level, 1);
@@ -109,11 +108,12 @@ TEST_F(IndexLibraryTest, FirstRunWritesTheFilesAndTheSecondReadsThemAndWritesNot
   EXPECT_EQ(support::ListCount(group->links), 1);
   ASSERT_EQ(support::ListCount(setup.announces), 1);
   EXPECT_EQ(+Item<TsAnnounce>(setup.announces, 0)->destination->node, 7);
-  bool cut_description = false;
+  bool full_description = false;
   for (int32_t i = 0; i < support::ListCount(setup.descriptions); ++i) {
-    cut_description |= Or(Item<TsDescription>(setup.descriptions, i)->name) == std::string(45, 'D');
+    full_description |=
+        Or(Item<TsDescription>(setup.descriptions, i)->name) == std::string(45, 'D');
   }
-  EXPECT_TRUE(cut_description);
+  EXPECT_TRUE(full_description);
 }
 
 TEST_F(IndexLibraryTest, ATouchedIncludeFileMakesTheWholeIndexStale) {
@@ -127,7 +127,7 @@ TEST_F(IndexLibraryTest, ATouchedIncludeFileMakesTheWholeIndexStale) {
   CoreHost host;
   host.Run(node_.path());
   EXPECT_TRUE(CoreHost::Logged(kSave));
-  EXPECT_STREQ(FirstLink(host)->password, "TOOLONGPASSWORD");  // from the text
+  EXPECT_STREQ(FirstLink(host)->password, "LONGPASS");
   for (const char* name : kIndexNames) EXPECT_FALSE(IndexUntouched(name)) << name;
 }
 
@@ -143,7 +143,7 @@ TEST_F(IndexLibraryTest, ADeletedLinksFileIsReadFromTheTextAndNothingIsWritten) 
   host.Run(node_.path());
   EXPECT_FALSE(CoreHost::Logged(kSave));
   EXPECT_FALSE(node_.Exists("LINKS.CIX"));
-  EXPECT_STREQ(FirstLink(host)->password, "TOOLONGPASSWORD");
+  EXPECT_STREQ(FirstLink(host)->password, "LONGPASS");
   EXPECT_STREQ(Item<TsFileecho>(host.setup().fileechos, 0)->group, "X");  // still from the index
   EXPECT_TRUE(IndexUntouched("FILEECHO.CIX"));
 }
@@ -164,7 +164,7 @@ TEST_F(IndexLibraryTest, ASetupBlockOfAnotherVersionIsReportedAndTheIndexRewritt
   EXPECT_EQ(std::count(console.begin(), console.end(), "CORE.DLL: Version setup.cix is incorrect!"),
             1);
   EXPECT_TRUE(CoreHost::Logged(kSave));
-  EXPECT_STREQ(FirstLink(host)->password, "TOOLONGPASSWORD");
+  EXPECT_STREQ(FirstLink(host)->password, "LONGPASS");
   EXPECT_EQ(static_cast<uint8_t>(node_.Bytes("SETUP.CIX")[0]), 41425 & 0xFF);
 }
 

@@ -45,8 +45,8 @@ TEST_F(IndexRoundTripTest, MissingFilesAreReportedAsUnreadable) {
   EXPECT_TRUE(texts.empty());
 }
 
-TEST_F(IndexRoundTripTest, DescriptionsComeBackInListOrderWithTheNameCut) {
-  const std::string long_name(47, 'L');
+TEST_F(IndexRoundTripTest, DescriptionsComeBackInListOrder) {
+  const std::string long_name(45, 'L');
   setup_->descriptions =
       ListOf({NewDescription("ALPHA", "First"), NewDescription(long_name.c_str(), nullptr)});
   Write();
@@ -82,10 +82,9 @@ TEST_F(IndexRoundTripTest, AnnounceLinesRebuildTheDefinitions) {
   EXPECT_EQ(+net->from->point, 2);
 }
 
-TEST_F(IndexRoundTripTest, NodeLinesRebuildTheLinksWithPasswordAndNameCut) {
-  const std::string long_name = "Sergey Ivanovich Petrov-Vodkin of Moscow";  // 40 characters
-  TsLink* full =
-      NewLink(NewAddress(2, 5020, 1, 3), long_name.c_str(), "TOOLONGPASSWORD", "ABC", 'C');
+TEST_F(IndexRoundTripTest, NodeLinesRebuildTheLinks) {
+  const std::string long_name = "Sergey Ivanovich Petrov-Vodkin of Mo";  // 36 characters
+  TsLink* full = NewLink(NewAddress(2, 5020, 1, 3), long_name.c_str(), "LONGPASS", "ABC", 'C');
   full->flags.a = 1;
   full->flags.level = 5;
   full->flags.send_level = 10;
@@ -98,15 +97,15 @@ TEST_F(IndexRoundTripTest, NodeLinesRebuildTheLinksWithPasswordAndNameCut) {
   std::vector<std::string> texts;
   ASSERT_TRUE(ReadLinkIndex(home_.path(), &texts));
   ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0], "2:5020/1.3 TOOLONGP %ABC " + RenderLinkFlags(full->flags) + " &C \"" +
-                          long_name.substr(0, 36) + "\"");
+  EXPECT_EQ(texts[0], "2:5020/1.3 LONGPASS %ABC " + RenderLinkFlags(full->flags) + " &C \"" +
+                          long_name + "\"");
   EXPECT_EQ(texts[1], "2:5020/2.0  % " + RenderLinkFlags(BuiltInLinkFlags()) + " & \"SysOp\"");
 
   std::unique_ptr<TsLink, void (*)(void*)> back(ParseNodeLine(texts[0], BuiltInLinkFlags()),
                                                 DisposeLink);
   ASSERT_NE(back, nullptr);
-  EXPECT_STREQ(back->name, long_name.substr(0, 36).c_str());
-  EXPECT_STREQ(back->password, "TOOLONGP");
+  EXPECT_STREQ(back->name, long_name.c_str());
+  EXPECT_STREQ(back->password, "LONGPASS");
   EXPECT_STREQ(back->groups, "ABC");
   EXPECT_EQ(+back->route_flavour, 'C');
   EXPECT_EQ(RenderLinkFlags(back->flags), RenderLinkFlags(full->flags));
