@@ -53,6 +53,7 @@ class TossFixture : public ::testing::Test {
     dir_.Write("TESSERA.LNG", std::string(163, '\n') + "Bad address\n");
     support::SetLanguageHome(dir_.path());
     dir_.Write("IN/.keep", "");
+    dir_.Write("DUPE/.keep", "");
   }
   ~TossFixture() override {
     support::DisposeList(setup_.addresses, support::DisposeAddress);
