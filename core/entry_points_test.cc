@@ -8,8 +8,20 @@
 #include "core/config_reader.h"
 #include "core/core_host_test_support.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace tessera::core::testing {
 namespace {
+
+// A stop in the middle of parseconfig leaves the records it built, as the program's stop
+// does; the leak checker cannot see the pointers inside the packed records.
+void IgnoreWhatTheStopLeaves() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();
+#endif
+}
 
 TEST(EntryPoints, IdFillsTheLibraryInformation) {
   CoreHost host;
@@ -191,6 +203,7 @@ TEST(EntryPoints, AMissingLanguageFileIsReportedThroughTheServiceEntryAndEndsWit
   CoreHost::Echo() = true;
   EXPECT_EXIT(
       {
+        IgnoreWhatTheStopLeaves();
         CoreHost host;
         host.Run(node.path());
       },
