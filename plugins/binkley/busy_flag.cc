@@ -3,6 +3,7 @@
 
 #include "platform/fs.h"
 #include "support/log_sink.h"
+#include "support/paths.h"
 
 namespace tessera::binkley {
 namespace {
@@ -18,11 +19,17 @@ bool Create(std::string_view path) {
   return true;
 }
 
-// Only one Tessera program runs at a time and we hold a flag only within one call, so a
-// flag of ours that we find was left by a run that crashed.
-bool IsStaleFlagOfOurs(std::string_view path) {
+bool IsFlagOfOurs(std::string_view path) {
   std::string contents;
   return platform::ReadWholeFile(path, &contents) && contents == kSignature;
+}
+
+// Removes `path` when it is a flag of ours; the caller does not hold it.
+bool RemoveStale(std::string_view path) {
+  if (!IsFlagOfOurs(path) || !platform::RemoveFile(path)) return false;
+  support::Log('!',
+               "BINKLEY.DLL: removed busy flag " + std::string(path) + " left by an earlier run");
+  return true;
 }
 
 }  // namespace
@@ -30,10 +37,7 @@ bool IsStaleFlagOfOurs(std::string_view path) {
 bool BusyFlag::Take(std::string_view path, std::string* reason) {
   Release();
   bool taken = Create(path);
-  if (!taken && platform::FileExists(path) && IsStaleFlagOfOurs(path) && platform::RemoveFile(path)) {
-    support::Log('!', "BINKLEY.DLL: removed busy flag " + std::string(path) + " left by an earlier run");
-    taken = Create(path);
-  }
+  if (!taken && platform::FileExists(path) && RemoveStale(path)) taken = Create(path);
   if (!taken) {
     *reason = platform::FileExists(path) ? "busy" : platform::LastErrorText();
     return false;
@@ -45,10 +49,20 @@ bool BusyFlag::Take(std::string_view path, std::string* reason) {
 void BusyFlag::Release() {
   if (path_.empty()) return;
   if (!platform::RemoveFile(path_)) {
-    support::Log('!', "BINKLEY.DLL: cannot remove busy flag " + path_ + ": " +
-                          platform::LastErrorText());
+    support::Log(
+        '!', "BINKLEY.DLL: cannot remove busy flag " + path_ + ": " + platform::LastErrorText());
   }
   path_.clear();
+}
+
+void RemoveStaleFlags(const std::vector<std::string>& directories) {
+  for (const std::string& directory : directories) {
+    std::vector<platform::DirEntry> flags;
+    if (!platform::FindFiles(directory, "*.BSY", &flags)) continue;
+    for (const platform::DirEntry& flag : flags) {
+      if (!flag.is_directory) RemoveStale(support::JoinPath(directory, flag.name));
+    }
+  }
 }
 
 }  // namespace tessera::binkley

@@ -1,21 +1,35 @@
 // exports.cc -- the entry points of BINKLEY.DLL: identification, hooks and mailer mode "binkley".
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "platform/fs.h"
+#include "plugins/binkley/busy_flag.h"
 #include "plugins/binkley/mailer.h"
+#include "plugins/binkley/outbound_dirs.h"
 #include "plugins/binkley/queue.h"
-#include "support/list.h"
 #include "support/library_entry.h"
+#include "support/paths.h"
 #include "tessera/plugin.h"
 
 namespace {
 
 // The program is single-threaded and calls us synchronously, so one run's state is kept here.
 tessera::binkley::Settings g_settings;
+std::optional<tessera::binkley::QueueSession> g_session;
 
 char g_name[] = "BSO outbound";
 char g_notice[] = "BinkleyTerm-style outbound for binkd";
 
+tessera::binkley::QueueSession& Session() {
+  if (!g_session) g_session.emplace();
+  return *g_session;
+}
+
+// Lets binkd at the link whose lines were written last.
+void ReleaseLink() {
+  if (g_session) g_session->Release();
+}
 
 }  // namespace
 
@@ -28,18 +42,35 @@ TS_EXPORT TsLibraryInfo* TS_CALL id(TsLibraryInfo* info) {
 
 TS_EXPORT void TS_CALL vinit(TsService service) { tessera::support::RouteLogToService(service); }
 
-// Takes the main zone, the default route flavour, home and outbound for the run, and
-// writes what an earlier run had to hold back.
+// Takes the main zone, the default route flavour, home and outbound for the run, removes
+// the busy flags a killed run left, and writes what an earlier run had to hold back.
 TS_EXPORT void TS_CALL beforework(TsSetup* setup, TsList* /*lines*/) {
   if (setup == nullptr) return;
   g_settings = tessera::binkley::SettingsFrom(*setup);
-  tessera::binkley::FlushSpool(tessera::binkley::SpoolFor(nullptr, g_settings));
+  g_session.emplace();
+  if (!g_settings.outbound.empty()) {
+    tessera::binkley::RemoveStaleFlags(tessera::binkley::OutboundDirectories(
+        tessera::platform::Resolve(tessera::support::RemoveTrailingSeparator(
+            tessera::platform::NativeSeparators(g_settings.outbound)))));
+  }
+  Session().Flush(tessera::binkley::SpoolFor(nullptr, g_settings));
 }
 
-// Sessions may have ended during the run: write what is still held.
+// Sessions may have ended during the run: write what is still held. No flag stays.
 TS_EXPORT void TS_CALL afterwork(TsSetup* /*setup*/, TsList* /*lines*/) {
-  tessera::binkley::FlushSpool(tessera::binkley::SpoolFor(nullptr, g_settings));
+  Session().Flush(tessera::binkley::SpoolFor(nullptr, g_settings));
 }
+
+// A TIC's lines are all queued before the next TIC begins, and before the toss ends.
+TS_EXPORT void TS_CALL toss_beforetic(TsTossStatus* /*status*/, TsSetup* /*setup*/,
+                                      TsList* /*lines*/) {
+  ReleaseLink();
+}
+TS_EXPORT void TS_CALL toss_aftertic(TsTossStatus* /*status*/, TsSetup* /*setup*/,
+                                     TsList* /*lines*/) {
+  ReleaseLink();
+}
+TS_EXPORT void TS_CALL aftertoss(TsSetup* /*setup*/, TsList* /*lines*/) { ReleaseLink(); }
 
 // The directory for files to the request's link; null (the empty text) when no outbound
 // is known. Whoever allocates a text across the boundary frees it: the answer stays ours
@@ -52,7 +83,7 @@ TS_EXPORT char* TS_CALL binkley_getdirectory(TsMailerRequest* request) {
 }
 
 TS_EXPORT void TS_CALL binkley_addtoqueue(TsMailerRequest* request) {
-  if (request != nullptr) tessera::binkley::QueueFile(*request, g_settings);
+  if (request != nullptr) tessera::binkley::QueueFile(*request, g_settings, &Session());
 }
 
 TS_EXPORT uint8_t TS_CALL binkley_purge(TsMailerRequest* request) {

@@ -1,11 +1,13 @@
 // exports_test.cc -- the exports of BINKLEY.DLL on the request record, as the program calls them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/test_helpers.h"
 #include "tessera/plugin.h"
@@ -15,6 +17,9 @@ TsLibraryInfo* id(TsLibraryInfo* info);
 void vinit(TsService service);
 void beforework(TsSetup* setup, TsList* lines);
 void afterwork(TsSetup* setup, TsList* lines);
+void aftertoss(TsSetup* setup, TsList* lines);
+void toss_beforetic(TsTossStatus* status, TsSetup* setup, TsList* lines);
+void toss_aftertic(TsTossStatus* status, TsSetup* setup, TsList* lines);
 char* binkley_getdirectory(TsMailerRequest* request);
 void binkley_addtoqueue(TsMailerRequest* request);
 uint8_t binkley_purge(TsMailerRequest* request);
@@ -44,6 +49,7 @@ class ExportsTest : public ::testing::Test {
     std::filesystem::create_directories(outbound_);
     StartRun(0);
   }
+  void TearDown() override { afterwork(&setup_, nullptr); }
 
   void StartRun(char default_flavour) {
     setup_ = TsSetup{};
@@ -166,8 +172,8 @@ TEST_F(ExportsTest, BusyLinkIsHeldLoggedAndWrittenByTheNextRun) {
   Queue(Request(2, 5020, 52, 0, 'N', &data));
   EXPECT_FALSE(Exists(outbound_ + "/139c0034.hlo"));
   ASSERT_FALSE(ServiceLog().empty());
-  EXPECT_EQ(ServiceLog().back(), "*BINKLEY.DLL: link busy, holding " + data + " for " +
-                                     outbound_ + "/139c0034.hlo");
+  EXPECT_EQ(ServiceLog().back(),
+            "*BINKLEY.DLL: link busy, holding " + data + " for " + outbound_ + "/139c0034.hlo");
   // Still queued as far as the purge is concerned.
   EXPECT_TRUE(Purge(outbound_, data));
 
@@ -235,6 +241,44 @@ TEST_F(ExportsTest, PurgeOfAMainOutboundWithADotInItsNameSearchesItsZones) {
   std::filesystem::create_directories(dir_ / "out.bso");
   EXPECT_TRUE(Purge(dir_ / "out.bso", zone_file));
   EXPECT_FALSE(Purge(dir_ / "out.bso.002", zone_file));
+}
+
+// The flag of the link queued last goes at the next TIC, at the end of the toss and at the
+// end of the run, whichever comes first.
+TEST_F(ExportsTest, TicBoundariesAndTheEndsOfTheRunLetTheLinkGo) {
+  std::string data = dir_.Write("files/a.zip", "data");
+  TsTossStatus status{};
+  const std::vector<std::pair<const char*, std::function<void()>>> hooks = {
+      {"toss_beforetic", [&] { toss_beforetic(&status, &setup_, nullptr); }},
+      {"toss_aftertic", [&] { toss_aftertic(&status, &setup_, nullptr); }},
+      {"aftertoss", [&] { aftertoss(&setup_, nullptr); }},
+      {"afterwork", [&] { afterwork(&setup_, nullptr); }},
+  };
+  for (const auto& [name, hook] : hooks) {
+    Queue(Request(2, 5020, 52, 0, 'N', &data));
+    EXPECT_TRUE(Exists(outbound_ + "/139c0034.bsy")) << name;
+    hook();
+    EXPECT_FALSE(Exists(outbound_ + "/139c0034.bsy")) << name;
+  }
+  EXPECT_EQ(TempDir::Read(outbound_ + "/139c0034.hlo"),
+            data + "\r\n" + data + "\r\n" + data + "\r\n" + data + "\r\n");
+}
+
+TEST_F(ExportsTest, FlagsOfOursLeftByAKilledRunGoAtTheStartOfTheNext) {
+  const std::vector<std::string> ours = {"outbound/139c0034.bsy", "outbound.001/007b002d.bsy",
+                                         "outbound/139c0034.pnt/00000003.bsy"};
+  for (const std::string& flag : ours) dir_.Write(flag, "Tessera BINKLEY.DLL\r\n");
+  dir_.Write("outbound/139c0035.bsy", "12345 binkd\n");
+  StartRun(0);
+  for (const std::string& flag : ours) {
+    EXPECT_FALSE(Exists(dir_ / flag)) << flag;
+    EXPECT_NE(
+        std::find(ServiceLog().begin(), ServiceLog().end(),
+                  "!BINKLEY.DLL: removed busy flag " + (dir_ / flag) + " left by an earlier run"),
+        ServiceLog().end())
+        << flag;
+  }
+  EXPECT_TRUE(Exists(outbound_ + "/139c0035.bsy"));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "plugins/binkley/bso_names.h"
 #include "plugins/binkley/flow_lines.h"
 #include "plugins/binkley/purge.h"
-#include "plugins/binkley/queue.h"
 #include "support/address.h"
 #include "support/log_sink.h"
 #include "support/paths.h"
@@ -65,15 +64,15 @@ std::string DirectoryFor(const TsMailerRequest& request, const Settings& setting
     Note('!', "no outbound directory for " + PrintLink(LinkOf(request)));
     return {};
   }
-  std::string directory = platform::Resolve(
-      LinkDirectory(platform::NativeSeparators(outbound), LinkOf(request), MainZone(request, settings)));
+  std::string directory = platform::Resolve(LinkDirectory(
+      platform::NativeSeparators(outbound), LinkOf(request), MainZone(request, settings)));
   if (!platform::DirectoryExists(directory) && !support::MakeDirectories(directory)) {
     Note('!', "cannot create directory " + directory + ": " + platform::LastErrorText());
   }
   return platform::Resolve(directory);
 }
 
-bool QueueFile(const TsMailerRequest& request, const Settings& settings) {
+bool QueueFile(const TsMailerRequest& request, const Settings& settings, QueueSession* session) {
   LinkAddress link = LinkOf(request);
   std::string file = Text(request.file);
   if (file.empty() || link.zone == 0) {
@@ -99,7 +98,7 @@ bool QueueFile(const TsMailerRequest& request, const Settings& settings) {
   char flavour = ChooseFlavour(link_flavour, settings.default_flavour);
   HeldLine entry{FlowFilePath(directory, link, flavour), QueueLine(request.action, path)};
   std::string spool = SpoolFor(request.home, settings);
-  return Queue(spool.empty() ? SpoolPath(Text(request.outbound)) : spool, entry);
+  return session->Queue(spool.empty() ? SpoolPath(Text(request.outbound)) : spool, entry);
 }
 
 bool FileIsQueued(const TsMailerRequest& request, const Settings& settings) {

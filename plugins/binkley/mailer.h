@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "plugins/binkley/queue.h"
 #include "tessera/plugin.h"
 
 namespace tessera::binkley {
@@ -23,11 +24,11 @@ Settings SettingsFrom(const TsSetup& setup);
 // created when missing; empty (logged with "!") when no outbound is known.
 std::string DirectoryFor(const TsMailerRequest& request, const Settings& settings);
 
-// Queues the file of the request for its link with the request's action letter, or holds
-// it while the link is busy. False, logged with "!", when the file cannot be queued (no
-// file, unknown link, file missing, a name with control characters, or neither the flow
-// file nor the spool could be written).
-bool QueueFile(const TsMailerRequest& request, const Settings& settings);
+// Queues the file of the request for its link with the request's action letter in
+// `session`, or holds it while the link is busy. False, logged with "!", when the file
+// cannot be queued (no file, unknown link, file missing, a name with control characters,
+// or neither the flow file nor the spool could be written).
+bool QueueFile(const TsMailerRequest& request, const Settings& settings, QueueSession* session);
 
 // True while the file of the request is still queued in the request's directory; also
 // true (logged with "!") when the request names no directory, so that nothing is erased

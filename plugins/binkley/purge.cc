@@ -1,53 +1,17 @@
 // purge.cc -- searching the flow files and the spool of an outbound for a file.
 #include "plugins/binkley/purge.h"
 
-#include <cctype>
 #include <vector>
 
 #include "platform/fs.h"
 #include "plugins/binkley/flow_lines.h"
+#include "plugins/binkley/outbound_dirs.h"
 #include "plugins/binkley/spool.h"
 #include "support/paths.h"
 #include "support/text.h"
 
 namespace tessera::binkley {
 namespace {
-
-bool IsZoneExtension(std::string_view extension) {
-  if (extension.size() < 3) return false;
-  for (char c : extension) {
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
-
-// `directory` itself, its zone siblings when it is a main outbound, and the point
-// directories of all of them: every directory whose flow files count.
-std::vector<std::string> SearchedDirectories(const std::string& directory) {
-  std::vector<std::string> zones{directory};
-  std::string name = support::FileNameOf(directory);
-  std::string parent = support::DirectoryOf(directory);
-  std::size_t dot = name.rfind('.');
-  bool zone_directory = dot != std::string::npos && IsZoneExtension(name.substr(dot + 1));
-  std::vector<platform::DirEntry> entries;
-  if (!zone_directory && platform::FindFiles(parent, name + ".*", &entries)) {
-    for (const platform::DirEntry& entry : entries) {
-      if (entry.is_directory && entry.name.size() > name.size() + 1 &&
-          IsZoneExtension(entry.name.substr(name.size() + 1))) {
-        zones.push_back(support::JoinPath(parent, entry.name));
-      }
-    }
-  }
-  std::vector<std::string> all = zones;
-  for (const std::string& zone : zones) {
-    entries.clear();
-    if (!platform::FindFiles(zone, "*.PNT", &entries)) continue;
-    for (const platform::DirEntry& entry : entries) {
-      if (entry.is_directory) all.push_back(support::JoinPath(zone, entry.name));
-    }
-  }
-  return all;
-}
 
 bool ListsFile(const std::string& flow_file, const std::string& key) {
   std::string contents;
@@ -74,14 +38,15 @@ std::string PathKey(std::string_view path) {
 bool IsQueued(std::string_view directory, std::string_view file, std::string_view spool_path) {
   std::string key = PathKey(file);
   std::vector<std::string> directories =
-      SearchedDirectories(platform::Resolve(support::RemoveTrailingSeparator(directory)));
+      OutboundDirectories(platform::Resolve(support::RemoveTrailingSeparator(directory)));
   std::vector<std::string> directory_keys;
   for (const std::string& searched : directories) {
     directory_keys.push_back(PathKey(searched));
     std::vector<platform::DirEntry> flow_files;
     if (!platform::FindFiles(searched, "*.?LO", &flow_files)) continue;
     for (const platform::DirEntry& entry : flow_files) {
-      if (!entry.is_directory && ListsFile(support::JoinPath(searched, entry.name), key)) return true;
+      if (!entry.is_directory && ListsFile(support::JoinPath(searched, entry.name), key))
+        return true;
     }
   }
   for (const HeldLine& held : ReadSpool(spool_path)) {

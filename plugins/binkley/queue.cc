@@ -2,14 +2,9 @@
 #include "plugins/binkley/queue.h"
 
 #include <algorithm>
-#include <map>
-#include <string>
-#include <vector>
 
 #include "platform/fs.h"
 #include "plugins/binkley/bso_names.h"
-#include "plugins/binkley/busy_flag.h"
-#include "plugins/binkley/flow_file.h"
 #include "plugins/binkley/flow_lines.h"
 #include "support/log_sink.h"
 #include "support/text.h"
@@ -41,15 +36,6 @@ std::vector<std::vector<HeldLine>> GroupBy(const std::vector<HeldLine>& lines, K
 std::string LinkKey(const HeldLine& line) { return BusyFlagOf(line.flow_file); }
 std::string FlowFileKey(const HeldLine& line) { return line.flow_file; }
 
-// Takes the busy flag of the link of `line`; false when the link is busy or the flag cannot
-// be created (that is logged).
-bool TakeLinkFlag(const HeldLine& line, BusyFlag* flag) {
-  std::string reason;
-  if (flag->Take(LinkKey(line), &reason)) return true;
-  if (reason != "busy") Note('!', "cannot create busy flag " + LinkKey(line) + ": " + reason);
-  return false;
-}
-
 // Of the held lines of one link, those that are not in their flow file yet. A run that
 // stops after writing held lines but before rewriting the spool leaves them in both; each
 // line of a flow file stands for one held copy, so nothing is written twice. The caller
@@ -77,22 +63,6 @@ std::vector<HeldLine> NotYetWritten(const std::vector<HeldLine>& held) {
   return missing;
 }
 
-// Writes `lines` (all of one link, in order) into their flow files and returns the ones
-// that could not be written. The caller holds the link's busy flag.
-std::vector<HeldLine> WriteLinkLines(const std::vector<HeldLine>& lines) {
-  std::vector<HeldLine> unwritten;
-  for (const std::vector<HeldLine>& flow_lines : GroupBy(lines, FlowFileKey)) {
-    std::vector<std::string> texts;
-    for (const HeldLine& line : flow_lines) texts.push_back(line.line);
-    std::string error;
-    if (!AppendToFlowFile(flow_lines.front().flow_file, texts, &error)) {
-      Note('!', "cannot write " + flow_lines.front().flow_file + ": " + error);
-      unwritten.insert(unwritten.end(), flow_lines.begin(), flow_lines.end());
-    }
-  }
-  return unwritten;
-}
-
 bool Contains(const std::vector<HeldLine>& lines, const HeldLine& line) {
   for (const HeldLine& candidate : lines) {
     if (candidate == line) return true;
@@ -102,65 +72,144 @@ bool Contains(const std::vector<HeldLine>& lines, const HeldLine& line) {
 
 }  // namespace
 
-bool Queue(std::string_view spool_path, const HeldLine& entry) {
-  std::vector<HeldLine> held = ReadSpool(spool_path);
-  std::vector<HeldLine> link_lines, others;
-  for (const HeldLine& line : held) {
-    (LinkKey(line) == LinkKey(entry) ? link_lines : others).push_back(line);
+std::vector<HeldLine>& QueueSession::Spool(std::string_view spool_path) {
+  auto found = spools_.find(spool_path);
+  if (found == spools_.end()) {
+    found = spools_.emplace(std::string(spool_path), ReadSpool(spool_path)).first;
   }
-  std::size_t earlier = link_lines.size();
+  return found->second;
+}
+
+// Takes the busy flag at `flag_path` unless it is held already, releasing the link held
+// before; false when the link is busy or the flag cannot be created (that is logged).
+bool QueueSession::TakeLink(const std::string& flag_path) {
+  if (flag_.path() == flag_path) return true;
+  Release();
+  std::string reason;
+  if (flag_.Take(flag_path, &reason)) return true;
+  if (reason != "busy") Note('!', "cannot create busy flag " + flag_path + ": " + reason);
+  return false;
+}
+
+void QueueSession::Release() {
+  // The flow files are closed before the flag goes, so binkd never meets one still open.
+  for (auto& [path, file] : flow_files_) {
+    std::string error;
+    if (!file.Close(&error)) Note('!', "cannot write " + path + ": " + error);
+  }
+  flow_files_.clear();
+  flag_.Release();
+}
+
+// Writes `lines` (all of the link held, in order) into their flow files and returns the
+// ones that could not be written.
+std::vector<HeldLine> QueueSession::WriteLinkLines(const std::vector<HeldLine>& lines) {
+  std::vector<HeldLine> unwritten;
+  for (const std::vector<HeldLine>& flow_lines : GroupBy(lines, FlowFileKey)) {
+    const std::string& path = flow_lines.front().flow_file;
+    std::vector<std::string> texts;
+    for (const HeldLine& line : flow_lines) texts.push_back(line.line);
+    std::string error;
+    auto [file, opened] = flow_files_.try_emplace(path);
+    if ((opened && !file->second.Open(path, &error)) || !file->second.Append(texts, &error)) {
+      Note('!', "cannot write " + path + ": " + error);
+      flow_files_.erase(file);
+      unwritten.insert(unwritten.end(), flow_lines.begin(), flow_lines.end());
+    }
+  }
+  return unwritten;
+}
+
+// Lines about to leave the spool must be on disk first.
+void QueueSession::SyncFlowFiles() {
+  for (auto& [path, file] : flow_files_) {
+    std::string error;
+    if (!file.Sync(&error)) Note('!', "cannot sync " + path + ": " + error);
+  }
+}
+
+// Adds `line` at the end of the spool: one line appended, else the spool written whole.
+bool QueueSession::Keep(std::string_view spool_path, const HeldLine& line) {
+  std::vector<HeldLine>& spool = Spool(spool_path);
+  if (AppendToSpool(spool_path, line)) {
+    spool.push_back(line);
+    return true;
+  }
+  std::vector<HeldLine> lines = spool;
+  lines.push_back(line);
+  return Rewrite(spool_path, lines);
+}
+
+bool QueueSession::Rewrite(std::string_view spool_path, const std::vector<HeldLine>& lines) {
+  if (!WriteSpool(spool_path, lines)) return false;
+  Spool(spool_path) = lines;
+  return true;
+}
+
+bool QueueSession::Queue(std::string_view spool_path, const HeldLine& entry) {
+  std::string link = LinkKey(entry);
+  std::vector<HeldLine> link_lines, others;
+  for (const HeldLine& line : Spool(spool_path)) {
+    (LinkKey(line) == link ? link_lines : others).push_back(line);
+  }
 
   // The flag is kept until the spool is rewritten: binkd must not send (and delete) what
   // we wrote while the spool still holds it.
-  BusyFlag flag;
-  bool busy = !TakeLinkFlag(entry, &flag);
+  bool busy = !TakeLink(link);
   std::vector<HeldLine> lines = busy ? link_lines : NotYetWritten(link_lines);
   std::size_t to_write = lines.size();
   lines.push_back(entry);
   std::vector<HeldLine> unwritten = busy ? lines : WriteLinkLines(lines);
   bool entry_held = Contains(unwritten, entry);
-  std::size_t earlier_written = to_write - (unwritten.size() - (entry_held ? 1 : 0));
-  if (earlier_written > 0) {
-    Note('I', "wrote " + support::NumberText(static_cast<int64_t>(earlier_written)) +
-                  " held line(s) for " + LinkKey(entry));
+  std::size_t earlier_unwritten = unwritten.size() - (entry_held ? 1 : 0);
+  if (to_write > earlier_unwritten) {
+    Note('I', "wrote " + support::NumberText(static_cast<int64_t>(to_write - earlier_unwritten)) +
+                  " held line(s) for " + link);
   }
-  if (unwritten.empty() && earlier == 0) return true;
 
-  others.insert(others.end(), unwritten.begin(), unwritten.end());
-  if (!WriteSpool(spool_path, others)) {
+  bool kept = true;
+  if (earlier_unwritten < link_lines.size()) {
+    SyncFlowFiles();
+    others.insert(others.end(), unwritten.begin(), unwritten.end());
+    kept = Rewrite(spool_path, others);
+  } else if (entry_held) {
+    kept = Keep(spool_path, entry);
+  }
+  if (!kept) {
     Note('!', "cannot write the spool " + std::string(spool_path) +
                   (entry_held ? ", not queued for " + entry.flow_file + ": " + entry.line : ""));
     return !entry_held;
   }
   if (entry_held) {
-    Note('*', (busy ? "link busy, holding " : "holding ") + entry.line + " for " +
-                  entry.flow_file);
+    Note('*', (busy ? "link busy, holding " : "holding ") + entry.line + " for " + entry.flow_file);
   }
   return true;
 }
 
-void FlushSpool(std::string_view spool_path) {
+void QueueSession::Flush(std::string_view spool_path) {
   if (spool_path.empty()) return;
-  std::vector<std::vector<HeldLine>> links = GroupBy(ReadSpool(spool_path), LinkKey);
+  Release();
+  std::vector<std::vector<HeldLine>> links = GroupBy(Spool(spool_path), LinkKey);
   // The spool is rewritten after each link, while its flag is still held.
   std::vector<HeldLine> kept;
   for (std::size_t link = 0; link < links.size(); ++link) {
     const std::vector<HeldLine>& link_lines = links[link];
     std::string flag_path = LinkKey(link_lines.front());
-    BusyFlag flag;
-    bool busy = !TakeLinkFlag(link_lines.front(), &flag);
+    bool busy = !TakeLink(flag_path);
     std::vector<HeldLine> lines = busy ? link_lines : NotYetWritten(link_lines);
     std::vector<HeldLine> unwritten = busy ? lines : WriteLinkLines(lines);
     if (unwritten != link_lines) {
+      SyncFlowFiles();
       std::vector<HeldLine> spool = kept;
       spool.insert(spool.end(), unwritten.begin(), unwritten.end());
       for (std::size_t later = link + 1; later < links.size(); ++later) {
         spool.insert(spool.end(), links[later].begin(), links[later].end());
       }
-      if (!WriteSpool(spool_path, spool)) {
+      if (!Rewrite(spool_path, spool)) {
         Note('!', "cannot rewrite the spool " + std::string(spool_path));
       }
     }
+    Release();
     std::size_t written = lines.size() - unwritten.size();
     if (written > 0) {
       Note('I', "wrote " + support::NumberText(static_cast<int64_t>(written)) +

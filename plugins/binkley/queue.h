@@ -1,27 +1,64 @@
 // queue.h -- putting lines into flow files, holding them while the link is busy.
 //
-// A flow file is only written under its link's busy flag. When the flag cannot be taken
-// (binkd is in a session with the link) or the flow file cannot be written, the line goes
-// to the spool instead of being dropped, and is written at the next call for that link or
-// by the next flush (the plug-in flushes at the start and end of every run). The flag is
-// held until the spool is rewritten, and a held line already in its flow file (a run that
-// stopped in between) is not written again.
+// A flow file is only written under its link's busy flag. The flag of the link written
+// last stays taken, with its flow files open, until a call for another link or
+// Release(): the program queues a file and its TIC for one link after the other, so a
+// TIC costs one flag per link and each line one write. The plug-in releases at every TIC
+// boundary and at the end of a run, so binkd is kept out of a link only while its lines
+// are written.
+//
+// When the flag cannot be taken (binkd is in a session with the link) or the flow file
+// cannot be written, the line goes to the spool instead of being dropped, and is written
+// at the next call for that link or by the next flush (the plug-in flushes at the start
+// and end of every run). The flag is held until the spool is rewritten, the flow file is
+// synced before that, and a held line already in its flow file (a run that stopped in
+// between) is not written again.
 #pragma once
 
+#include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "plugins/binkley/busy_flag.h"
+#include "plugins/binkley/line_file.h"
 #include "plugins/binkley/spool.h"
 
 namespace tessera::binkley {
 
-// Queues `entry`: under the link's flag, the lines held earlier for the link are written
-// first, then this one. When the link is busy the line is held in the spool at
-// `spool_path` and that is logged ("*"). False only when the line could be neither
-// written nor held (logged with "!").
-bool Queue(std::string_view spool_path, const HeldLine& entry);
+// The queueing of one run. A spool is read at its first use and then kept in memory, in
+// step with the file: while a Tessera program runs, nothing else writes it.
+class QueueSession {
+ public:
+  QueueSession() = default;
+  ~QueueSession() { Release(); }
+  QueueSession(const QueueSession&) = delete;
+  QueueSession& operator=(const QueueSession&) = delete;
 
-// Writes the held lines of every link that is free now and keeps the others; logs what it
-// wrote and what is still held.
-void FlushSpool(std::string_view spool_path);
+  // Queues `entry`: under the link's flag, the lines held earlier for the link are
+  // written first, then this one. When the link is busy the line is held in the spool at
+  // `spool_path` and that is logged ("*"). False only when the line could be neither
+  // written nor held (logged with "!").
+  bool Queue(std::string_view spool_path, const HeldLine& entry);
+
+  // Writes the held lines of every link that is free now and keeps the others; logs what
+  // it wrote and what is still held. No flag stays taken.
+  void Flush(std::string_view spool_path);
+
+  // Closes the flow files of the link held and lets its flag go.
+  void Release();
+
+ private:
+  std::vector<HeldLine>& Spool(std::string_view spool_path);
+  bool TakeLink(const std::string& flag_path);
+  std::vector<HeldLine> WriteLinkLines(const std::vector<HeldLine>& lines);
+  void SyncFlowFiles();
+  bool Keep(std::string_view spool_path, const HeldLine& line);
+  bool Rewrite(std::string_view spool_path, const std::vector<HeldLine>& lines);
+
+  std::map<std::string, std::vector<HeldLine>, std::less<>> spools_;
+  BusyFlag flag_;
+  std::map<std::string, LineFile> flow_files_;  // open, of the link held
+};
 
 }  // namespace tessera::binkley

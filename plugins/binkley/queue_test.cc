@@ -1,9 +1,9 @@
 // queue_test.cc -- flow files written under the busy flag, held while a session runs.
 #include "plugins/binkley/queue.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "support/test_helpers.h"
 
@@ -19,23 +19,69 @@ class QueueTest : public ::testing::Test {
  protected:
   std::string Flow(const char* name) const { return dir_ / name; }
   std::string spool() const { return dir_ / "BINKLEY.SPL"; }
+  bool Queue(const std::string& spool_path, const HeldLine& entry) {
+    return session_.Queue(spool_path, entry);
+  }
+  void FlushSpool(const std::string& spool_path) { session_.Flush(spool_path); }
 
   TempDir dir_;
   LogCapture log_;
+  QueueSession session_;
 };
 
-TEST_F(QueueTest, FreeLinkGetsTheLineAndNoFlagStays) {
+TEST_F(QueueTest, FreeLinkGetsTheLineAndNoFlagStaysAfterRelease) {
   ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/a.zip"}));
   ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "^/out/a.tic"}));
   EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")), "/files/a.zip\r\n^/out/a.tic\r\n");
+  session_.Release();
   EXPECT_FALSE(Exists(Flow("139c0034.bsy")));
   EXPECT_FALSE(Exists(spool()));
+}
+
+// Between two calls for one link its flag stays taken and its flow file holds whole lines;
+// the flag goes with the next call for another link, with Release() and with the session.
+TEST_F(QueueTest, FlagIsHeldBetweenCallsForOneLinkOnly) {
+  dir_.Write("139c0034.hlo", "/files/old.zip");  // its last line has no line end
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/a.zip"}));
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.bsy")), "Tessera BINKLEY.DLL\r\n");
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")), "/files/old.zip\r\n/files/a.zip\r\n");
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "^/out/a.tic"}));
+  EXPECT_TRUE(Exists(Flow("139c0034.bsy")));
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")),
+            "/files/old.zip\r\n/files/a.zip\r\n^/out/a.tic\r\n");
+
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0035.hlo"), "/files/a.zip"}));
+  EXPECT_FALSE(Exists(Flow("139c0034.bsy")));
+  EXPECT_TRUE(Exists(Flow("139c0035.bsy")));
+  session_.Release();
+  EXPECT_FALSE(Exists(Flow("139c0035.bsy")));
+
+  // Taken again by the next line for the link, then gone with the session itself.
+  {
+    QueueSession session;
+    ASSERT_TRUE(session.Queue(spool(), {Flow("139c0035.hlo"), "^/out/a.tic"}));
+    EXPECT_TRUE(Exists(Flow("139c0035.bsy")));
+  }
+  EXPECT_FALSE(Exists(Flow("139c0035.bsy")));
+  EXPECT_EQ(TempDir::Read(Flow("139c0035.hlo")), "/files/a.zip\r\n^/out/a.tic\r\n");
+  EXPECT_FALSE(Exists(spool()));
+  EXPECT_TRUE(log_.lines().empty()) << log_.All();
+}
+
+// A flow file binkd has sent and removed while the flag was free is created anew.
+TEST_F(QueueTest, FlowFileSentBetweenTwoHoldsIsStartedAgain) {
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/a.zip"}));
+  session_.Release();
+  std::filesystem::remove(Flow("139c0034.hlo"));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/b.zip"}));
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")), "/files/b.zip\r\n");
 }
 
 TEST_F(QueueTest, LastLineWithoutLineEndIsEndedFirst) {
   dir_.Write("139c0034.hlo", "~/files/old.zip\n/files/b.zip");
   ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/c.zip"}));
-  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")), "~/files/old.zip\n/files/b.zip\r\n/files/c.zip\r\n");
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")),
+            "~/files/old.zip\n/files/b.zip\r\n/files/c.zip\r\n");
 }
 
 TEST_F(QueueTest, BusyLinkIsHeldThenFlushedAtTheNextCall) {
@@ -59,6 +105,27 @@ TEST_F(QueueTest, BusyLinkIsHeldThenFlushedAtTheNextCall) {
   EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")),
             "/files/sending.zip\r\n/files/a.zip\r\n/files/b.zip\r\n");
   EXPECT_EQ(TempDir::Read(Flow("139c0034.clo")), "^/out/a.tic\r\n");
+  EXPECT_FALSE(Exists(spool()));
+  session_.Release();
+  EXPECT_FALSE(Exists(Flow("139c0034.bsy")));
+}
+
+// Held lines go to the end of the spool one by one; a last line cut off by a power failure
+// is dropped, never joined to the next one.
+TEST_F(QueueTest, HeldLinesAreAddedAfterTheWholeLinesOfTheSpool) {
+  dir_.Write("139c0034.bsy", "binkd\n");
+  dir_.Write("BINKLEY.SPL",
+             Flow("139c0034.hlo") + "\t/files/a.zip\r\n" + Flow("139c0034.hlo") + "\t/fi");
+  EXPECT_EQ(ReadSpool(spool()), (std::vector<HeldLine>{{Flow("139c0034.hlo"), "/files/a.zip"}}));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/b.zip"}));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/c.zip"}));
+  EXPECT_EQ(TempDir::Read(spool()), Flow("139c0034.hlo") + "\t/files/a.zip\r\n" +
+                                        Flow("139c0034.hlo") + "\t/files/b.zip\r\n" +
+                                        Flow("139c0034.hlo") + "\t/files/c.zip\r\n");
+  std::filesystem::remove(Flow("139c0034.bsy"));
+  FlushSpool(spool());
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")),
+            "/files/a.zip\r\n/files/b.zip\r\n/files/c.zip\r\n");
   EXPECT_FALSE(Exists(spool()));
   EXPECT_FALSE(Exists(Flow("139c0034.bsy")));
 }
@@ -96,6 +163,7 @@ TEST_F(QueueTest, OurOwnStaleFlagIsTakenOverButBinkdsIsNot) {
   dir_.Write("139c0034.bsy", "Tessera BINKLEY.DLL\r\n");  // left by a crashed run
   ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/a.zip"}));
   EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")), "/files/a.zip\r\n");
+  session_.Release();
   EXPECT_FALSE(Exists(Flow("139c0034.bsy")));
 
   dir_.Write("139c0034.bsy", "12345 binkd\n");
@@ -135,6 +203,7 @@ TEST_F(QueueTest, UnwritableFlowFileIsHeldNotLost) {
   std::filesystem::create_directories(Flow("139c0034.hlo"));
   ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/a.zip"}));
   EXPECT_EQ(ReadSpool(spool()), (std::vector<HeldLine>{{Flow("139c0034.hlo"), "/files/a.zip"}}));
+  session_.Release();
   EXPECT_FALSE(Exists(Flow("139c0034.bsy")));
 }
 
