@@ -1,6 +1,5 @@
 // exports.cc -- the entry points of BINKLEY.DLL: identification, hooks and mailer mode "binkley".
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "platform/fs.h"
@@ -16,19 +15,22 @@ namespace {
 
 // The program is single-threaded and calls us synchronously, so one run's state is kept here.
 tessera::binkley::Settings g_settings;
-std::optional<tessera::binkley::QueueSession> g_session;
+// Made anew by every beforework and never destroyed at unload, when the platform layer's
+// own state may be gone already: afterwork has let every flag go by then, and a flag left
+// by a run that ended without it is removed by the next one.
+tessera::binkley::QueueSession* g_session = nullptr;
 
 char g_name[] = "BSO outbound";
 char g_notice[] = "BinkleyTerm-style outbound for binkd";
 
 tessera::binkley::QueueSession& Session() {
-  if (!g_session) g_session.emplace();
+  if (g_session == nullptr) g_session = new tessera::binkley::QueueSession;
   return *g_session;
 }
 
 // Lets binkd at the link whose lines were written last.
 void ReleaseLink() {
-  if (g_session) g_session->Release();
+  if (g_session != nullptr) g_session->Release();
 }
 
 }  // namespace
@@ -47,7 +49,8 @@ TS_EXPORT void TS_CALL vinit(TsService service) { tessera::support::RouteLogToSe
 TS_EXPORT void TS_CALL beforework(TsSetup* setup, TsList* /*lines*/) {
   if (setup == nullptr) return;
   g_settings = tessera::binkley::SettingsFrom(*setup);
-  g_session.emplace();
+  delete g_session;
+  g_session = new tessera::binkley::QueueSession;
   if (!g_settings.outbound.empty()) {
     tessera::binkley::RemoveStaleFlags(tessera::binkley::OutboundDirectories(
         tessera::platform::Resolve(tessera::support::RemoveTrailingSeparator(
