@@ -111,12 +111,16 @@ printf 'zone one\n' >"$work/node1/files/zone.zip"
 printf 'point one\n' >"$work/node1/files/point.zip"
 "$host" "$plugin" queue "${node1[@]}" link=1:123/45 flavour=H action=N file="$work/node1/files/zone.zip" ||
   fail "queue for another zone"
-"$host" "$plugin" queue "${node1[@]}" link=2:5020/2.1 action=N file="$work/node1/files/point.zip" ||
-  fail "queue for a point"
+# The point gets its file and a TIC in one run, under one hold of its busy flag.
+printf 'Area TEST\r\nFile POINT.ZIP\r\n' >"$work/node1/outbound/qa000002.tic"
+"$host" "$plugin" queue "${node1[@]}" link=2:5020/2.1 action=N file="$work/node1/files/point.zip" \
+  tic="$work/node1/outbound/qa000002.tic" || fail "queue for a point"
 zone_flow="$work/node1/outbound.001/007b002d.hlo"
 point_flow="$work/node1/outbound/139c0002.pnt/00000001.hlo"
 [ -f "$zone_flow" ] || fail "no flow file $zone_flow"
 [ -f "$point_flow" ] || fail "no flow file $point_flow"
+[ "$(grep -c . "$point_flow")" = 2 ] || fail "point flow file reads: $(cat -A "$point_flow")"
+[ ! -e "${point_flow%.hlo}.bsy" ] || fail "point busy flag left behind"
 
 "$binkd" -s "$work/node2/binkd.cfg" >"$work/node2/stdout" 2>&1 &
 server_pid=$!
@@ -140,7 +144,7 @@ poll_pid=""
 
 # The server writes the files before the session ends; give it a moment to finish.
 received() {
-  for name in Report.Zip qa000001.tic zone.zip point.zip; do
+  for name in Report.Zip qa000001.tic zone.zip point.zip qa000002.tic; do
     [ -f "$work/node2/inbound/$name" ] || return 1
   done
 }
@@ -153,6 +157,8 @@ for name in zone.zip point.zip; do
   [ -f "$work/node1/files/$name" ] || fail "$name was not kept on node 1"
 done
 [ ! -e "$zone_flow" ] && [ ! -e "$point_flow" ] || fail "zone or point flow file still there"
+[ -f "$work/node2/inbound/qa000002.tic" ] || fail "the point's TIC not in node 2's inbound"
+[ ! -e "$work/node1/outbound/qa000002.tic" ] || fail "the point's TIC was not deleted on node 1"
 [ -f "$work/node2/inbound/Report.Zip" ] || fail "data file not in node 2's inbound"
 [ -f "$work/node2/inbound/qa000001.tic" ] || fail "TIC not in node 2's inbound"
 cmp -s "$work/node1/files/Report.Zip" "$work/node2/inbound/Report.Zip" || fail "data file differs"

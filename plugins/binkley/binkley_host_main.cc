@@ -2,8 +2,10 @@
 //
 // binkley_host <BINKLEY.DLL> directory|queue|purge|flush [name=value ...]
 // names: home, outbound, main_zone, link (address), flavour (the link's route flavour),
-// default (DEFAULTROUTEFLAGS), action (N or K), file. Log lines of the plug-in go to
-// standard output as "log: <mark><text>". `purge` prints "queued" or "not queued".
+// default (DEFAULTROUTEFLAGS), action (N or K), file; for queue also tic, a TIC queued (K)
+// for the same link right after the file, in the same run, as the toss does. Log lines of
+// the plug-in go to standard output as "log: <mark><text>". `purge` prints "queued" or
+// "not queued".
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -28,14 +30,16 @@ char* Value(std::map<std::string, std::string>& values, const char* name) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: binkley_host <BINKLEY.DLL> directory|queue|purge|flush [name=value ...]\n");
+    std::fprintf(
+        stderr, "usage: binkley_host <BINKLEY.DLL> directory|queue|purge|flush [name=value ...]\n");
     return 2;
   }
   std::map<std::string, std::string> values;
   for (int i = 3; i < argc; ++i) {
     std::string argument = argv[i];
     std::size_t equals = argument.find('=');
-    if (equals != std::string::npos) values[argument.substr(0, equals)] = argument.substr(equals + 1);
+    if (equals != std::string::npos)
+      values[argument.substr(0, equals)] = argument.substr(equals + 1);
   }
   tessera::platform::LibraryHandle library = tessera::platform::LoadLibrary(argv[1]);
   if (library == nullptr) {
@@ -45,7 +49,8 @@ int main(int argc, char** argv) {
   TsLibraryInfo info{};
   RequireExport<TsIdFunction>(library, "id")(&info);
   if (info.lowest_host > TS_HOST_VERSION || info.highest_host < TS_HOST_VERSION) {
-    std::fprintf(stderr, "binkley_host: version range %u-%u\n", info.lowest_host, info.highest_host);
+    std::fprintf(stderr, "binkley_host: version range %u-%u\n", info.lowest_host,
+                 info.highest_host);
     return 2;
   }
   RequireExport<TsVinitFunction>(library, "vinit")(PrintingService);
@@ -77,10 +82,17 @@ int main(int argc, char** argv) {
   std::string command = argv[2];
   int status = 0;
   if (command == "directory") {
-    char* directory = RequireExport<TsGetDirectoryFunction>(library, "binkley_getdirectory")(&request);
+    char* directory =
+        RequireExport<TsGetDirectoryFunction>(library, "binkley_getdirectory")(&request);
     std::printf("%s\n", directory == nullptr ? "" : directory);
   } else if (command == "queue") {
-    RequireExport<TsAddToQueueFunction>(library, "binkley_addtoqueue")(&request);
+    auto queue = RequireExport<TsAddToQueueFunction>(library, "binkley_addtoqueue");
+    queue(&request);
+    if (Value(values, "tic") != nullptr) {
+      request.action = 'K';
+      request.file = Value(values, "tic");
+      queue(&request);
+    }
   } else if (command == "purge") {
     bool queued = RequireExport<TsPurgeFunction>(library, "binkley_purge")(&request) != 0;
     std::printf("%s\n", queued ? "queued" : "not queued");
