@@ -52,8 +52,8 @@ DupeBase FullBaseIn(const BenchDir& dir, int32_t limit, DupeSync sync) {
 
 TicPtr Tic(const std::string& file) {
   TicPtr tic = NewTicRecord();
-  ReplaceText(&tic->file, file);
-  ReplaceText(&tic->area, "FIDO.FILES");
+  tic->file = ReplaceText(tic->file, file);
+  tic->area = ReplaceText(tic->area, "FIDO.FILES");
   SetCrcText(tic.get(), "1A2B3C4D");
   return tic;
 }

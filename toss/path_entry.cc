@@ -18,7 +18,7 @@ TsPathEntry* ParsePathEntry(std::string_view line) {
   TsStoredAddress address{};
   if (!support::ParseAddress(words.Next(), &address)) address = TsStoredAddress{};
   entry->address = address;
-  ReplaceText(&entry->time, words.Next());
+  entry->time = ReplaceText(entry->time, words.Next());
   std::string date;
   for (int word = 4; word <= 8; ++word) {
     std::string next = words.Next();
@@ -26,12 +26,13 @@ TsPathEntry* ParsePathEntry(std::string_view line) {
     if (!date.empty()) date += ' ';
     date += next;
   }
-  ReplaceText(&entry->date, date);
+  entry->date = ReplaceText(entry->date, date);
   std::string ninth = words.Next();
   if (ninth.find("UTC") != std::string::npos) {
-    ReplaceText(&entry->utc, ninth);
+    entry->utc = ReplaceText(entry->utc, ninth);
   } else if (!ninth.empty()) {
-    ReplaceText(&entry->rest, support::Cut255(ninth + std::string(line.substr(words.position()))));
+    entry->rest = ReplaceText(entry->rest,
+                              support::Cut255(ninth + std::string(line.substr(words.position()))));
   }
   return entry;
 }

@@ -138,7 +138,7 @@ void TicReader::Line(const std::string& line) {
   } else if (keyword == "DEST" || keyword == "TO" || keyword == "DESTINATION") {
     Destination(words);
   } else if (keyword == "REPLACES") {
-    ReplaceText(&tic_->replaces, words.Next());
+    tic_->replaces = ReplaceText(tic_->replaces, words.Next());
   } else if (keyword == "PATH") {
     support::ListAppend(tic_->path, ParsePathEntry(line));
   } else if (keyword == "SEENBY") {
@@ -146,29 +146,31 @@ void TicReader::Line(const std::string& line) {
   } else if (keyword == "CRC") {
     Crc(words);
   } else if (keyword == "PW") {
-    ReplaceText(&tic_->password, words.Next());
+    tic_->password = ReplaceText(tic_->password, words.Next());
   }
   // SIZE is not kept: the record's size is the file's, measured at the end.
 }
 
 void TicReader::Area(support::Words& words) {
   std::string area = words.Next();
-  ReplaceText(&tic_->area, area);
+  tic_->area = ReplaceText(tic_->area, area);
   const TsDescription* listed = ListedDescription(setup_, area);
-  ReplaceText(&tic_->area_description,
-              listed != nullptr ? TextOf(listed->description) : kDefaultAreaDescription);
+  tic_->area_description =
+      ReplaceText(tic_->area_description,
+                  listed != nullptr ? TextOf(listed->description) : kDefaultAreaDescription);
 }
 
 void TicReader::AreaDesc(const std::string& line) {
   const TsDescription* listed = ListedDescription(setup_, std::string(TextOf(tic_->area)));
-  ReplaceText(&tic_->area_description,
-              listed != nullptr ? TextOf(listed->description) : RawFrom(line, kAreaDescStart));
+  tic_->area_description =
+      ReplaceText(tic_->area_description,
+                  listed != nullptr ? TextOf(listed->description) : RawFrom(line, kAreaDescStart));
 }
 
 void TicReader::Origin(support::Words& words, const std::string& line) {
   TsStoredAddress address{};
   if (support::ParseAddress(words.Next(), &address)) {
-    ReplaceAddress(&tic_->origin, address);
+    tic_->origin = ReplaceAddress(tic_->origin, address);
   } else {
     support::Log('!', "Unable get ORIGIN field: " + line);
     Error("Unable get ORIGIN field: " + line, true);
@@ -188,11 +190,11 @@ void TicReader::From(support::Words& words, const std::string& line) {
     Error(text, true);
   }
   // An unknown link still leaves its address in the record.
-  if (parsed) ReplaceAddress(&tic_->from, address);
+  if (parsed) tic_->from = ReplaceAddress(tic_->from, address);
 }
 
 void TicReader::File(support::Words& words) {
-  ReplaceText(&tic_->file, words.Next());
+  tic_->file = ReplaceText(tic_->file, words.Next());
   if (!FindInboundFile(setup_, TextOf(tic_->file), nullptr)) {
     Error("Unable find file for tossing", false);
     state_->missing_file = true;
@@ -202,7 +204,7 @@ void TicReader::File(support::Words& words) {
 void TicReader::Desc(const std::string& line) {
   std::string text = RawFrom(line, kDescStart);
   if (tic_->description == nullptr) {
-    ReplaceText(&tic_->description, text);
+    tic_->description = ReplaceText(tic_->description, text);
     return;
   }
   if (support::ListCount(tic_->long_description) == 0 && !Ignores(kIgnoreLdesc)) {
@@ -230,7 +232,8 @@ void TicReader::Destination(support::Words& words) {
   std::string value = words.Next();
   value = value.substr(0, value.find(','));
   TsStoredAddress address{};
-  if (support::ParseAddress(value, &address)) ReplaceAddress(&tic_->destination, address);
+  if (support::ParseAddress(value, &address))
+    tic_->destination = ReplaceAddress(tic_->destination, address);
 }
 
 void TicReader::SeenBy(support::Words& words) {

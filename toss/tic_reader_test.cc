@@ -210,10 +210,10 @@ TEST_F(TicReaderTest, AFileThatCannotBeOpenedGivesAnEmptyRecord) {
   TicReadState state;
   TicPtr tic = ReadTic(setup_, dir_ / "IN/NONE.TIC", Verbose::kYes, &state);
   ASSERT_NE(tic, nullptr);
-  EXPECT_EQ(tic->area, nullptr);
-  EXPECT_EQ(tic->file, nullptr);
-  EXPECT_EQ(tic->path, nullptr);
-  EXPECT_EQ(tic->seen_by, nullptr);
+  EXPECT_TRUE(tic->area == nullptr);
+  EXPECT_TRUE(tic->file == nullptr);
+  EXPECT_TRUE(tic->path == nullptr);
+  EXPECT_TRUE(tic->seen_by == nullptr);
   EXPECT_EQ(CrcText(*tic), "");
   EXPECT_EQ(log_.lines(), std::vector<std::string>{"!Unable open tic file"});
 }

@@ -51,14 +51,14 @@ std::string PrintedAddress(const TsAddress* address) {
   return address == nullptr ? std::string() : support::PrintAddress(*address);
 }
 
-void ReplaceText(char** field, std::string_view value) {
-  std::free(*field);
-  *field = support::CopyText(value.data(), static_cast<int64_t>(value.size()));
+char* ReplaceText(char* old, std::string_view value) {
+  std::free(old);
+  return support::CopyText(value.data(), static_cast<int64_t>(value.size()));
 }
 
-void ReplaceAddress(TsAddress** field, const TsStoredAddress& address) {
-  support::DisposeAddress(*field);
-  *field = support::NewAddress(address);
+TsAddress* ReplaceAddress(TsAddress* old, const TsStoredAddress& address) {
+  support::DisposeAddress(old);
+  return support::NewAddress(address);
 }
 
 void AppendText(TsList* list, std::string_view text) {

@@ -76,10 +76,12 @@ inline std::string_view TextOf(const char* text) {
 // An address object printed with point (9:999/68.0); empty for null.
 std::string PrintedAddress(const TsAddress* address);
 
-// Replaces the text at `*field` by a copy of `value` (null for an empty value).
-void ReplaceText(char** field, std::string_view value);
-// Replaces the address object at `*field` by a new one of `address`.
-void ReplaceAddress(TsAddress** field, const TsStoredAddress& address);
+// Frees `old` and returns a copy of `value` (null for an empty value), to be stored in its
+// place: `tic->area = ReplaceText(tic->area, value)`. (The fields of packed records are
+// assigned, never reached through a pointer, which could be misaligned.)
+char* ReplaceText(char* old, std::string_view value);
+// Frees `old` and returns a new address object of `address`.
+TsAddress* ReplaceAddress(TsAddress* old, const TsStoredAddress& address);
 // Appends a copy of `text` to a list of texts; the item is never null.
 void AppendText(TsList* list, std::string_view text);
 

@@ -133,7 +133,7 @@ TEST_F(TicWriterTest, IgnoresLdescWritesTheLongDescriptionAsDescLines) {
 
 TEST_F(TicWriterTest, ControlCharactersInValuesBecomeBlanks) {
   TicPtr tic = ReadSource("Desc one\rtwo\x01three\r\nArea fido.files\r\n");
-  ReplaceText(&tic->file, "A\nB.ZIP");
+  tic->file = ReplaceText(tic->file, "A\nB.ZIP");
   AppendText(tic->long_description, "line\r\nPw stolen");
   std::string written = Write(tic.get(), link_);
   EXPECT_NE(written.find("\r\nDesc one two three\r\n"), std::string::npos) << written;
@@ -144,7 +144,7 @@ TEST_F(TicWriterTest, ControlCharactersInValuesBecomeBlanks) {
 
 TEST_F(TicWriterTest, LinesAreCutAt255Characters) {
   TicPtr tic = ReadSource("Area x\r\n");
-  ReplaceText(&tic->area_description, std::string(255, 'd'));
+  tic->area_description = ReplaceText(tic->area_description, std::string(255, 'd'));
   std::string written = Write(tic.get(), link_);
   EXPECT_NE(written.find("\r\nAreadesc " + std::string(246, 'd') + "\r\n"), std::string::npos);
 }
@@ -186,11 +186,11 @@ TEST_F(TicWriterTest, ReadingTheWrittenTicGivesTheRecordBack) {
   ASSERT_FALSE(name.empty());
   TicReadState state;
   TicPtr back = ReadTic(setup_, support::JoinPath(outtics_, name), Verbose::kNo, &state);
-  for (auto field : {&TicRecord::area, &TicRecord::area_description, &TicRecord::file,
-                     &TicRecord::description}) {
-    EXPECT_EQ(TextOf(back.get()->*field), TextOf(original.get()->*field));
-  }
-  EXPECT_EQ(back->size, original->size);
+  EXPECT_EQ(TextOf(back->area), TextOf(original->area));
+  EXPECT_EQ(TextOf(back->area_description), TextOf(original->area_description));
+  EXPECT_EQ(TextOf(back->file), TextOf(original->file));
+  EXPECT_EQ(TextOf(back->description), TextOf(original->description));
+  EXPECT_EQ(+back->size, +original->size);  // by value: a packed field
   EXPECT_EQ(CrcText(*back), CrcText(*original));
   EXPECT_EQ(PrintedAddress(back->origin), PrintedAddress(original->origin));
   EXPECT_EQ(PrintedAddress(back->from), "9:999/10.0");  // the sender is now this system

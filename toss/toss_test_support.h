@@ -85,10 +85,10 @@ class TossFixture : public ::testing::Test {
 inline TicPtr MakeTic(std::string_view file, std::string_view area, std::string_view crc,
                       std::string_view from = "") {
   TicPtr tic = NewTicRecord();
-  ReplaceText(&tic->file, file);
-  ReplaceText(&tic->area, area);
+  tic->file = ReplaceText(tic->file, file);
+  tic->area = ReplaceText(tic->area, area);
   SetCrcText(tic.get(), crc);
-  if (!from.empty()) ReplaceAddress(&tic->from, Address(from));
+  if (!from.empty()) tic->from = ReplaceAddress(tic->from, Address(from));
   return tic;
 }
 
