@@ -4,8 +4,9 @@
 // system's code page. On POSIX a lookup resolves each component case-insensitively
 // (code page 866 upper case), preferring an exact match; a name that does not exist
 // yet keeps the spelling the caller gave, unless an entry differing only in case exists,
-// which is then used instead. Results of lookups and listings are cached for the run
-// and kept true for changes made through this layer; a miss re-lists the directory.
+// which is then used instead. Directory listings are cached for the run and kept true
+// for changes made through this layer and, by change notices or the directory's time,
+// for those other programs make: no answer names an entry that is gone.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +40,10 @@ struct DirEntry {
 };
 
 // Entries of directory `dir` whose names match the DOS-style mask (`*`, `?`, case-
-// insensitive; "*.*" and "*" match every name), in the order the directory returns
-// them; "." and ".." are never returned. A mask without wildcards names one entry and
-// finds at most one (the one Resolve() names), without reading the whole directory.
+// insensitive; "*.*" and "*" match every name), in the order of the directory's listing
+// (entries added since it was read last); "." and ".." are never returned. A mask without wildcards
+// names one entry and finds at most one (the one Resolve() names), without reading the whole
+// directory.
 // `*out` is replaced; subdirectories are included, flagged. False (see LastError()) when
 // the directory cannot be read.
 bool FindFiles(std::string_view dir, std::string_view mask, std::vector<DirEntry>* out);
@@ -71,11 +73,11 @@ std::string LastErrorText();
 
 // How a file is opened.
 enum class OpenMode {
-  kRead,        // existing file, read only
-  kReadWrite,   // existing file, read and write
-  kCreate,      // create or truncate, read and write
-  kAppend,      // create if missing, writes go to the end
-  kCreateNew,   // create, failing if the file exists (an exclusive flag file)
+  kRead,       // existing file, read only
+  kReadWrite,  // existing file, read and write
+  kCreate,     // create or truncate, read and write
+  kAppend,     // create if missing, writes go to the end
+  kCreateNew,  // create, failing if the file exists (an exclusive flag file)
 };
 
 // An open file; closes itself when destroyed. Not copyable.
@@ -96,7 +98,9 @@ class File {
   int64_t Read(void* buffer, int64_t size);
   // True when all bytes were written.
   bool Write(const void* data, int64_t size);
-  bool Write(std::string_view text) { return Write(text.data(), static_cast<int64_t>(text.size())); }
+  bool Write(std::string_view text) {
+    return Write(text.data(), static_cast<int64_t>(text.size()));
+  }
   bool Seek(int64_t offset);
   int64_t Position() const;
   int64_t Size() const;

@@ -2,22 +2,24 @@
 #include "platform/posix/dir_cache.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <ctime>
 #include <map>
-#include <unordered_set>
 
-#include "platform/cp866.h"
+#include "platform/posix/dir_watch.h"
+#include "platform/posix/dos_mask.h"
+#include "platform/posix/name_table.h"
 
 namespace tessera::platform::posix {
 namespace {
 
-// A listing read this long after the directory last changed is known to be complete:
-// any later change gives the directory a newer time even on file systems that keep
-// times in whole (FAT: two) seconds.
+// An unwatched listing read this long after the directory last changed is known to be
+// complete: any later change gives the directory a newer time even on file systems that
+// keep times in whole (FAT: two) seconds.
 constexpr int64_t kSettleSeconds = 2;
 
 struct Stamp {
@@ -26,41 +28,28 @@ struct Stamp {
   friend bool operator==(const Stamp&, const Stamp&) = default;
 };
 
-unsigned char UpperByte(char c) { return Cp866Upper(static_cast<unsigned char>(c)); }
-
-// Hash and equality of names in CP866 upper case, usable with string_view keys so that a
-// lookup allocates nothing.
-struct UpperHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view name) const {
-    uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (char c : name) hash = (hash ^ UpperByte(c)) * 1099511628211ull;
-    return static_cast<size_t>(hash ^ (hash >> 32));
-  }
-};
-
-struct UpperEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      if (UpperByte(a[i]) != UpperByte(b[i])) return false;
-    }
-    return true;
-  }
-};
-
 struct Listing {
-  std::unordered_multiset<std::string, UpperHash, UpperEqual> names;  // on-disk spellings
-  Stamp mtime;
-  bool trusted = false;
+  NameTable names;
+  int watch = -1;        // its change notices keep the listing current; -1: its time does
+  bool lost = false;     // watched, but notices were lost: read it again before use
+  Stamp mtime;           // unwatched: the directory's time when it was read
+  bool settled = false;  // unwatched: read long enough after its last change
 };
 
-// Keyed by the absolute, lexically normal directory path; ordered so that the listings
-// below a directory form one range. A plain static, so that a library carrying this layer
-// (CORE.DLL, the plug-ins) frees it when it is unloaded.
-std::map<std::string, Listing>& Cache() {
-  static std::map<std::string, Listing> cache;
+using Listings = std::map<std::string, Listing>;
+
+// Listings are keyed by the absolute, lexically normal directory path, ordered so that
+// the listings below a directory form one range. A plain static, so that a library
+// carrying this layer (CORE.DLL, the plug-ins) frees it and ends its watches when it is
+// unloaded.
+struct Cache {
+  Listings listings;
+  std::multimap<int, std::string> keys_by_watch;  // two paths may reach one directory
+  DirectoryWatches watches;
+};
+
+Cache& TheCache() {
+  static Cache cache;
   return cache;
 }
 
@@ -89,73 +78,6 @@ void Enter(std::string* dir, std::string_view component) {
   *dir += component;
 }
 
-bool DirectoryStamp(const std::string& dir, Stamp* stamp) {
-  struct stat st;
-  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  stamp->seconds = st.st_mtim.tv_sec;
-  stamp->nanoseconds = st.st_mtim.tv_nsec;
-  return true;
-}
-
-bool StillCurrent(const std::string& dir, const Listing& listing) {
-  Stamp now;
-  return listing.trusted && DirectoryStamp(dir, &now) && now == listing.mtime;
-}
-
-bool ReadListing(const std::string& dir, Listing* listing, std::vector<std::string>* names) {
-  Listing fresh;
-  if (!DirectoryStamp(dir, &fresh.mtime)) return false;
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  DIR* handle = opendir(dir.c_str());
-  if (handle == nullptr) return false;
-  while (const dirent* entry = readdir(handle)) {
-    std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    fresh.names.emplace(name);
-    if (names != nullptr) names->emplace_back(name);
-  }
-  closedir(handle);
-  fresh.trusted = now.tv_sec - fresh.mtime.seconds > kSettleSeconds;
-  *listing = std::move(fresh);
-  return true;
-}
-
-// The on-disk spelling of `name` in a listing: the exact one if present, else one that
-// differs only in case; nullptr when there is none.
-const std::string* FindName(const Listing& listing, std::string_view name) {
-  auto [first, last] = listing.names.equal_range(name);
-  for (auto it = first; it != last; ++it) {
-    if (*it == name) return &*it;
-  }
-  return first == last ? nullptr : &*first;
-}
-
-enum class Lookup { kFound, kMissing, kUnlistable };
-
-Lookup FindEntry(const std::string& dir, std::string_view name, std::string* real) {
-  auto& cache = Cache();
-  auto it = cache.find(dir);
-  if (it != cache.end()) {
-    if (const std::string* found = FindName(it->second, name)) {
-      *real = *found;
-      return Lookup::kFound;
-    }
-    if (StillCurrent(dir, it->second)) return Lookup::kMissing;
-  }
-  Listing listing;
-  if (!ReadListing(dir, &listing, nullptr)) {
-    if (it != cache.end()) cache.erase(it);
-    return Lookup::kUnlistable;
-  }
-  it = cache.insert_or_assign(dir, std::move(listing)).first;
-  if (const std::string* found = FindName(it->second, name)) {
-    *real = *found;
-    return Lookup::kFound;
-  }
-  return Lookup::kMissing;
-}
-
 template <typename Visit>
 void ForEachComponent(std::string_view path, Visit visit) {
   size_t start = 0;
@@ -173,17 +95,180 @@ std::string AbsoluteKey(std::string_view path) {
   return key;
 }
 
+Stamp StampOf(const struct stat& st) { return Stamp{st.st_mtim.tv_sec, st.st_mtim.tv_nsec}; }
+
+bool DirectoryStamp(const std::string& dir, Stamp* stamp) {
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  *stamp = StampOf(st);
+  return true;
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+void Forget(Listings::iterator it) {
+  Cache& cache = TheCache();
+  if (int watch = it->second.watch; watch >= 0) {
+    bool shared = false;
+    auto [first, last] = cache.keys_by_watch.equal_range(watch);
+    while (first != last) {
+      if (first->second == it->first) {
+        first = cache.keys_by_watch.erase(first);
+      } else {
+        shared = true;
+        ++first;
+      }
+    }
+    if (!shared) cache.watches.Unwatch(watch);
+  }
+  cache.listings.erase(it);
+}
+
+// Forgets the listing of `path` and every listing below it.
 void DropSubtree(const std::string& path) {
-  auto& cache = Cache();
-  cache.erase(path);
-  std::string prefix = path + "/";
-  auto it = cache.lower_bound(prefix);
-  while (it != cache.end() && it->first.starts_with(prefix)) it = cache.erase(it);
+  Listings& listings = TheCache().listings;
+  if (auto it = listings.find(path); it != listings.end()) Forget(it);
+  std::string prefix = Join(path, "");
+  for (auto it = listings.lower_bound(prefix);
+       it != listings.end() && it->first.starts_with(prefix);) {
+    Forget(it++);
+  }
+}
+
+void Apply(int watch, Notice notice, std::string_view name) {
+  Cache& cache = TheCache();
+  if (notice == Notice::kLost) {
+    for (auto& [key, listing] : cache.listings) {
+      if (listing.watch >= 0) listing.lost = true;
+    }
+    return;
+  }
+  std::vector<std::string> keys;
+  auto [first, last] = cache.keys_by_watch.equal_range(watch);
+  for (; first != last; ++first) keys.push_back(first->second);
+  for (const std::string& key : keys) {
+    auto it = cache.listings.find(key);
+    if (it == cache.listings.end()) continue;
+    switch (notice) {
+      case Notice::kCreated:
+        it->second.names.Add(name);
+        break;
+      case Notice::kMovedIn:  // may have replaced a directory listed below
+        it->second.names.Add(name);
+        DropSubtree(Join(key, name));
+        break;
+      case Notice::kRemoved:
+        it->second.names.Remove(name);
+        DropSubtree(Join(key, name));
+        break;
+      case Notice::kGone:
+      case Notice::kLost:
+        DropSubtree(key);
+        break;
+    }
+  }
+}
+
+// Brings every watched listing up to date with the changes made so far.
+void TakeNotices() { TheCache().watches.Deliver(Apply); }
+
+bool IsCurrent(const std::string& dir, const Listing& listing) {
+  if (listing.watch >= 0) return !listing.lost;
+  Stamp now;
+  return listing.settled && DirectoryStamp(dir, &now) && now == listing.mtime;
+}
+
+// Reads the directory of `it` into its listing, watching it first where possible, so
+// that no change made while it is read goes unnoticed.
+bool Refresh(Listings::iterator it) {
+  Cache& cache = TheCache();
+  const std::string& dir = it->first;
+  Listing& listing = it->second;
+  if (listing.watch < 0) {
+    listing.watch = cache.watches.Watch(dir);
+    if (listing.watch >= 0) cache.keys_by_watch.emplace(listing.watch, dir);
+  }
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) {
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  DIR* handle = fdopendir(fd);
+  if (handle == nullptr) {
+    close(fd);
+    return false;
+  }
+  NameTable names;
+  // Most file systems give a directory some 20 to 40 bytes per entry.
+  names.Reserve(static_cast<size_t>(st.st_size / 32));
+  while (const dirent* entry = readdir(handle)) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.Add(name);
+  }
+  closedir(handle);
+  listing.names = std::move(names);
+  listing.lost = false;
+  listing.mtime = StampOf(st);
+  listing.settled = now.tv_sec - listing.mtime.seconds > kSettleSeconds;
+  return true;
+}
+
+Listing* Known(const std::string& dir) {
+  Listings& listings = TheCache().listings;
+  auto it = listings.find(dir);
+  return it == listings.end() ? nullptr : &it->second;
+}
+
+// Reads `dir` afresh into its listing; nullptr, and no listing, when it cannot be read.
+Listing* Read(const std::string& dir) {
+  auto it = TheCache().listings.try_emplace(dir).first;
+  if (Refresh(it)) return &it->second;
+  Forget(it);
+  return nullptr;
+}
+
+// For an unwatched listing that is not current: the name as given, or the spelling the
+// listing knows, checked on disk, which spares reading the directory again.
+bool CheckDirectly(const std::string& dir, Listing* listing, std::string_view name,
+                   std::string* real) {
+  if (EntryExists(Join(dir, name))) {
+    listing->names.Add(name);
+    *real = name;
+    return true;
+  }
+  const std::string* known = listing->names.Find(name);
+  if (known == nullptr || *known == name || !EntryExists(Join(dir, *known))) return false;
+  *real = *known;
+  return true;
+}
+
+enum class Lookup { kFound, kMissing, kUnlistable };
+
+Lookup FindEntry(const std::string& dir, std::string_view name, std::string* real) {
+  Listing* listing = Known(dir);
+  if (listing == nullptr || !IsCurrent(dir, *listing)) {
+    if (listing != nullptr && listing->watch < 0 && CheckDirectly(dir, listing, name, real)) {
+      return Lookup::kFound;
+    }
+    listing = Read(dir);
+    if (listing == nullptr) return Lookup::kUnlistable;
+  }
+  const std::string* found = listing->names.Find(name);
+  if (found == nullptr) return Lookup::kMissing;
+  *real = *found;
+  return Lookup::kFound;
 }
 
 }  // namespace
 
 std::string ResolveNative(std::string_view path) {
+  TakeNotices();
   bool absolute = !path.empty() && path[0] == '/';
   std::string key = absolute ? "/" : CurrentDirectoryKey();
   std::string out = absolute ? "/" : "";
@@ -208,32 +293,35 @@ std::string_view FinalComponent(std::string_view path) {
 }
 
 bool ResolveAgain(std::string_view path, std::string* real) {
-  std::string_view real_name = FinalComponent(*real);
-  if (FinalComponent(path) == real_name) return false;
-  std::string_view parent(real->data(), static_cast<size_t>(real_name.data() - real->data()));
-  Cache().erase(AbsoluteKey(parent));
+  if (*real == path) return false;  // no spelling came from the cache
   std::string again = ResolveNative(path);
   if (again == *real) return false;
   *real = std::move(again);
   return true;
 }
 
-bool ListDirectory(const std::string& real_dir, std::vector<std::string>* names) {
+bool MatchingNames(const std::string& real_dir, std::string_view mask,
+                   std::vector<std::string>* names) {
+  TakeNotices();
   std::string key = AbsoluteKey(real_dir);
-  Listing listing;
-  if (!ReadListing(key, &listing, names)) return false;
-  Cache().insert_or_assign(key, std::move(listing));
+  Listing* listing = Known(key);
+  if (listing == nullptr || !IsCurrent(key, *listing)) listing = Read(key);
+  if (listing == nullptr) return false;
+  DosMask matcher(mask);
+  listing->names.ForEach([&](const std::string& name) {
+    if (matcher.Matches(name)) names->push_back(name);
+  });
   return true;
 }
 
 EntryChange::EntryChange(std::string_view real_path) {
   std::string_view name = FinalComponent(real_path);
   if (name.empty() || name == "." || name == ".." || name == "/") return;
+  TakeNotices();
   dir_key_ = AbsoluteKey(real_path.substr(0, static_cast<size_t>(name.data() - real_path.data())));
   name_ = name;
-  auto& cache = Cache();
-  auto it = cache.find(dir_key_);
-  listing_current_ = it != cache.end() && StillCurrent(dir_key_, it->second);
+  Listing* listing = Known(dir_key_);
+  listing_current_ = listing != nullptr && IsCurrent(dir_key_, *listing);
 }
 
 void EntryChange::Added() { Finish(true); }
@@ -242,34 +330,38 @@ void EntryChange::Removed() { Finish(false); }
 void EntryChange::DirectoryMade() {
   Finish(true);
   if (dir_key_.empty()) return;
-  std::string path = Join(dir_key_, name_);
-  Listing empty;
-  if (!DirectoryStamp(path, &empty.mtime)) return;
-  empty.trusted = true;
-  Cache().insert_or_assign(path, std::move(empty));
+  // Listed at once: a directory made a moment ago holds nothing, or next to nothing.
+  Listing* made = Read(Join(dir_key_, name_));
+  // Unwatched, its time moves with the first change to it, made by us or not.
+  if (made != nullptr && made->watch < 0) made->settled = true;
 }
 
 void EntryChange::Finish(bool added) {
   if (dir_key_.empty()) return;
   // Whatever was listed below the entry's old or new self is stale now.
   DropSubtree(Join(dir_key_, name_));
-  auto& cache = Cache();
-  auto it = cache.find(dir_key_);
-  if (it == cache.end()) return;
-  Listing& listing = it->second;
-  auto [first, last] = listing.names.equal_range(name_);
-  auto exact = first;
-  while (exact != last && *exact != name_) ++exact;
-  if (added && exact == last) listing.names.insert(name_);
-  if (!added && exact != last) listing.names.erase(exact);
+  Listing* listing = Known(dir_key_);
+  if (listing == nullptr) return;
+  if (added) {
+    listing->names.Add(name_);
+  } else {
+    listing->names.Remove(name_);
+  }
+  if (listing->watch >= 0) return;  // its notices tell the rest
   // Our own change moved the directory's time; the listing stays trusted only if it
   // was current before the change.
   Stamp after;
   if (listing_current_ && DirectoryStamp(dir_key_, &after)) {
-    listing.mtime = after;
+    listing->mtime = after;
   } else {
-    listing.trusted = false;
+    listing->settled = false;
   }
+}
+
+void UseChangeNotices(bool on) {
+  Cache& cache = TheCache();
+  while (!cache.listings.empty()) Forget(cache.listings.begin());
+  cache.watches.Enable(on);
 }
 
 }  // namespace tessera::platform::posix

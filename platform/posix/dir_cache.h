@@ -1,10 +1,13 @@
 // dir_cache.h -- the run's cache of directory listings behind case-insensitive lookups.
 //
-// Each listed directory keeps a hash map from the CP866 upper-cased name to its on-disk
-// spellings, so one lookup costs the same in a directory of ten entries or of 100,000.
-// A listing is trusted while the directory's modification time is the one it was read
-// at; a name that is not found in a listing that is no longer trusted re-lists the
-// directory, which finds files the mailer added behind the layer's back.
+// Each listed directory keeps its names in a NameTable, so one lookup costs the same in a
+// directory of ten entries or of 100,000, and searches are answered from the listing.
+// A listing is kept current by change notices where the directory can be watched; then
+// nothing another process does there makes the cache read it again, unless notices were
+// lost. Where it cannot be watched, a listing is trusted while the directory's
+// modification time is the one it was read at; otherwise a name is checked directly on
+// disk before the directory is read again. Either way no answer names an entry that was
+// gone, or misses one that was there, before the call began.
 #pragma once
 
 #include <string>
@@ -17,17 +20,18 @@ namespace tessera::platform::posix {
 std::string ResolveNative(std::string_view path);
 
 // For a call that failed with ENOENT on `*real`, resolved from `path` (native separators):
-// if the cache gave the final component another spelling than the caller's, that entry
-// may have gone behind the layer's back, so its directory is read again and `*real`
-// resolved afresh. True when that gives another path, worth one more try.
+// the entry may have been renamed since it was resolved, so `path` is resolved afresh.
+// True when that gives another path, worth one more try.
 bool ResolveAgain(std::string_view path, std::string* real);
 
 // The last component of a path, trailing separators ignored ("/" stays "/").
 std::string_view FinalComponent(std::string_view path);
 
-// Reads the directory `real_dir` afresh and refreshes the cache from it. Stores its names
-// in directory order, without "." and "..". False when it cannot be read.
-bool ListDirectory(const std::string& real_dir, std::vector<std::string>* names);
+// The names of directory `real_dir` (a resolved path) matching the DOS mask `mask`, in
+// the listing's order, without "." and "..". From the cached listing when it is current,
+// else from the directory read afresh. False when the directory cannot be read.
+bool MatchingNames(const std::string& real_dir, std::string_view mask,
+                   std::vector<std::string>* names);
 
 // Keeps the cache true across one change the layer makes to the entry at `real_path`
 // (a resolved path): construct it before the change, and call Added() or Removed() once
@@ -37,8 +41,8 @@ class EntryChange {
   explicit EntryChange(std::string_view real_path);
   void Added();
   void Removed();
-  // Added() for a directory the layer has just made: it is known to be empty and is
-  // cached as such, so filling it never re-lists it.
+  // Added() for a directory the layer has just made, which is listed (or known empty)
+  // at once, so that filling it never reads it again.
   void DirectoryMade();
 
  private:
@@ -48,5 +52,9 @@ class EntryChange {
   std::string name_;
   bool listing_current_ = false;
 };
+
+// Whether listings are kept current by change notices where possible (the default) or
+// by modification times only. Switching forgets every listing; for tests of both ways.
+void UseChangeNotices(bool on);
 
 }  // namespace tessera::platform::posix

@@ -1,44 +1,79 @@
 // dos_mask.cc -- DOS-style mask matching for FindFiles.
 #include "platform/posix/dos_mask.h"
 
-#include "platform/cp866.h"
+#include "platform/posix/upper_byte.h"
 
 namespace tessera::platform::posix {
 namespace {
 
-bool SameLetter(char a, char b) {
-  return Cp866Upper(static_cast<unsigned char>(a)) == Cp866Upper(static_cast<unsigned char>(b));
+bool SameAt(std::string_view name, size_t at, std::string_view text, size_t from, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    char want = text[from + i];
+    if (want != '?' && UpperByte(name[at + i]) != static_cast<unsigned char>(want)) return false;
+  }
+  return true;
 }
 
-// Glob match with backtracking to the last '*'; linear in practice.
-bool Glob(std::string_view name, std::string_view mask) {
-  size_t n = 0, m = 0;
-  size_t star = std::string_view::npos, resume = 0;
+std::string_view Shortened(std::string_view mask) {
+  if (mask.ends_with(".*")) return mask.substr(0, mask.size() - 2);
+  if (mask.ends_with('.')) return mask.substr(0, mask.size() - 1);
+  return mask;
+}
+
+}  // namespace
+
+DosMask::Glob::Glob(std::string_view mask) {
+  for (char c : mask) text += static_cast<char>(UpperByte(c));
+  size_t first = text.find('*');
+  starred = first != std::string::npos;
+  head = starred ? first : text.size();
+  tail = starred ? text.size() - text.rfind('*') - 1 : 0;
+}
+
+bool DosMask::Glob::Matches(std::string_view name) const {
+  if (!starred) return name.size() == text.size() && SameAt(name, 0, text, 0, text.size());
+  if (name.size() < head + tail || !SameAt(name, 0, text, 0, head) ||
+      !SameAt(name, name.size() - tail, text, text.size() - tail, tail)) {
+    return false;
+  }
+  // Between the ends: backtracking to the last "*"; linear in practice.
+  size_t n = head, m = head;
+  size_t star = std::string::npos, resume = 0;
   while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || (mask[m] != '*' && SameLetter(mask[m], name[n])))) {
-      ++n;
-      ++m;
-    } else if (m < mask.size() && mask[m] == '*') {
+    if (m < text.size() && text[m] == '*') {
       star = m++;
       resume = n;
-    } else if (star != std::string_view::npos) {
+    } else if (m < text.size() && SameAt(name, n, text, m, 1)) {
+      ++n;
+      ++m;
+    } else if (star != std::string::npos) {
       m = star + 1;
       n = ++resume;
     } else {
       return false;
     }
   }
-  while (m < mask.size() && mask[m] == '*') ++m;
-  return m == mask.size();
+  while (m < text.size() && text[m] == '*') ++m;
+  return m == text.size();
 }
 
-}  // namespace
+DosMask::DosMask(std::string_view mask)
+    : whole_(mask),
+      shortened_(Shortened(mask)),
+      ending_(mask.ends_with(".*")  ? Ending::kDotStar
+              : mask.ends_with('.') ? Ending::kDot
+                                    : Ending::kPlain) {}
 
-bool MatchesDosMask(std::string_view name, std::string_view mask) {
-  if (Glob(name, mask)) return true;
-  bool has_extension = name.find('.') != std::string_view::npos;
-  if (mask.ends_with(".*")) return Glob(name, mask.substr(0, mask.size() - 2));
-  if (mask.ends_with('.') && !has_extension) return Glob(name, mask.substr(0, mask.size() - 1));
+bool DosMask::Matches(std::string_view name) const {
+  if (whole_.Matches(name)) return true;
+  switch (ending_) {
+    case Ending::kDotStar:
+      return shortened_.Matches(name);
+    case Ending::kDot:
+      return name.find('.') == std::string_view::npos && shortened_.Matches(name);
+    case Ending::kPlain:
+      return false;
+  }
   return false;
 }
 

@@ -12,7 +12,7 @@ struct MaskCase {
   bool matches;
 };
 
-TEST(MatchesDosMask, FollowsDosRules) {
+TEST(DosMask, FollowsDosRules) {
   const MaskCase cases[] = {
       {"qz1a2b3c.tic", "*.TIC", true},
       {"QZ1A2B3C.TIC", "*.tic", true},
@@ -33,9 +33,16 @@ TEST(MatchesDosMask, FollowsDosRules) {
       {"\xA0\xE1.txt", "\x80\x91.TXT", true},  // Cyrillic lower case against upper case
       {"", "*", true},
       {"x", "", false},
+      {"a", "a*a", false},  // the fixed ends must not overlap
+      {"aa", "a*a", true},
+      {"ab.tic", "A?*.T?C", true},
+      {"a.tic", "A?*.TIC", false},
+      {"FILE.ZIP", "file.zip", true},
+      {"FILE.ZIP", "file.zi?", true},
+      {"FILE.ZIP", "file.z", false},
   };
   for (const MaskCase& c : cases) {
-    EXPECT_EQ(MatchesDosMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
+    EXPECT_EQ(DosMask(c.mask).Matches(c.name), c.matches) << c.name << " ~ " << c.mask;
   }
 }
 

@@ -3,7 +3,6 @@
 
 #include "platform/fs.h"
 #include "platform/posix/dir_cache.h"
-#include "platform/posix/dos_mask.h"
 #include "platform/posix/last_error.h"
 
 namespace tessera::platform {
@@ -58,9 +57,8 @@ bool FindFiles(std::string_view dir, std::string_view mask, std::vector<DirEntry
     if (FindOne(prefix, mask, out)) return true;
   }
   std::vector<std::string> names;
-  if (!posix::ListDirectory(real, &names)) return posix::Fail();
+  if (!posix::MatchingNames(real, mask, &names)) return posix::Fail();
   for (const std::string& name : names) {
-    if (!posix::MatchesDosMask(name, mask)) continue;
     DirEntry entry;
     // An entry removed since the listing is simply not reported.
     if (StatReal(prefix + name, name, &entry)) out->push_back(std::move(entry));

@@ -1,10 +1,14 @@
 // resolve_test.cc -- case-insensitive resolution and the directory cache behind it.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 #include "platform/fs.h"
+#include "platform/posix/dir_cache.h"
 #include "platform/posix/test_dir.h"
 
 namespace tessera::platform {
@@ -12,14 +16,24 @@ namespace {
 
 using testing::TestDir;
 
-// Moves a directory's modification time an hour back, so that a listing of it counts as
-// settled and only a real change makes the cache look again.
-void AgeDirectory(const std::string& dir) {
-  timespec times[2];
-  clock_gettime(CLOCK_REALTIME, &times[0]);
-  times[0].tv_sec -= 3600;
-  times[1] = times[0];
-  ASSERT_EQ(utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
+// Every cache case runs twice: with listings kept current by change notices, and with
+// notices off, as where a directory cannot be watched.
+class DirectoryCache : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { posix::UseChangeNotices(GetParam()); }
+  void TearDown() override { posix::UseChangeNotices(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, DirectoryCache, ::testing::Values(true, false),
+                         [](const auto& param) { return param.param ? "Notices" : "TimesOnly"; });
+
+std::vector<std::string> Search(const std::string& dir, std::string_view mask) {
+  std::vector<DirEntry> entries;
+  EXPECT_TRUE(FindFiles(dir, mask, &entries)) << dir;
+  std::vector<std::string> names;
+  for (const DirEntry& entry : entries) names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TEST(Resolve, PrefersTheExactSpelling) {
@@ -42,7 +56,8 @@ TEST(Resolve, FindsEveryComponentInAnyCase) {
   ASSERT_TRUE(dir.Touch("Sub/Deeper/data.Bin"));
   EXPECT_EQ(Resolve(dir / "SUB/deeper/DATA.BIN"), dir / "Sub/Deeper/data.Bin");
   EXPECT_EQ(Resolve(dir / "sub//DEEPER/"), dir / "Sub/Deeper/");
-  EXPECT_EQ(Resolve(dir / "sub/./deeper/../DEEPER/data.bin"), dir / "Sub/./Deeper/../Deeper/data.Bin");
+  EXPECT_EQ(Resolve(dir / "sub/./deeper/../DEEPER/data.bin"),
+            dir / "Sub/./Deeper/../Deeper/data.Bin");
 }
 
 TEST(Resolve, KeepsTheSpellingOfWhatDoesNotExist) {
@@ -72,7 +87,7 @@ TEST(Resolve, RelativePathsStayRelative) {
   ASSERT_EQ(chdir(before.c_str()), 0);
 }
 
-TEST(DirectoryCache, CreatingUsesAnEntryThatDiffersOnlyInCase) {
+TEST_P(DirectoryCache, CreatingUsesAnEntryThatDiffersOnlyInCase) {
   TestDir dir;
   ASSERT_TRUE(dir.Touch("data.bin", "old"));
   File file;
@@ -85,10 +100,10 @@ TEST(DirectoryCache, CreatingUsesAnEntryThatDiffersOnlyInCase) {
   EXPECT_EQ(contents, "new");
 }
 
-TEST(DirectoryCache, StaysTrueForChangesThroughTheLayer) {
+TEST_P(DirectoryCache, StaysTrueForChangesThroughTheLayer) {
   TestDir dir;
   ASSERT_TRUE(dir.Touch("old.txt"));
-  AgeDirectory(dir.path());
+  ASSERT_TRUE(testing::AgeDirectory(dir.path()));
   ASSERT_EQ(Resolve(dir / "OLD.TXT"), dir / "old.txt");  // the directory is listed now
 
   ASSERT_TRUE(RemoveFile(dir / "OLD.TXT"));
@@ -113,7 +128,7 @@ TEST(DirectoryCache, StaysTrueForChangesThroughTheLayer) {
   EXPECT_EQ(Resolve(dir / "NEWDIR/BEHIND.TXT"), dir / "NewDir/Behind.txt");
 }
 
-TEST(DirectoryCache, RenamingADirectoryForgetsWhatWasListedBelowIt) {
+TEST_P(DirectoryCache, RenamingADirectoryForgetsWhatWasListedBelowIt) {
   TestDir dir;
   ASSERT_TRUE(dir.Mkdir("Old"));
   ASSERT_TRUE(dir.Touch("Old/f.txt"));
@@ -123,7 +138,7 @@ TEST(DirectoryCache, RenamingADirectoryForgetsWhatWasListedBelowIt) {
   EXPECT_EQ(Resolve(dir / "OLD/F.TXT"), dir / "OLD/F.TXT");
 }
 
-TEST(DirectoryCache, RenamingOntoItselfInOtherLettersChangesTheCase) {
+TEST_P(DirectoryCache, RenamingOntoItselfInOtherLettersChangesTheCase) {
   TestDir dir;
   ASSERT_TRUE(dir.Touch("file.zip"));
   ASSERT_TRUE(RenameFile(dir / "file.zip", dir / "FILE.ZIP"));
@@ -132,10 +147,10 @@ TEST(DirectoryCache, RenamingOntoItselfInOtherLettersChangesTheCase) {
   EXPECT_EQ(Resolve(dir / "file.zip"), dir / "FILE.ZIP");
 }
 
-TEST(DirectoryCache, FindsAFileAddedBehindItsBack) {
+TEST_P(DirectoryCache, FindsAFileAddedBehindItsBack) {
   TestDir dir;
   ASSERT_TRUE(dir.Touch("first.tic"));
-  AgeDirectory(dir.path());
+  ASSERT_TRUE(testing::AgeDirectory(dir.path()));
   ASSERT_EQ(Resolve(dir / "FIRST.TIC"), dir / "first.tic");
   ASSERT_EQ(Resolve(dir / "LATE.TIC"), dir / "LATE.TIC");  // a miss on a settled listing
   ASSERT_TRUE(dir.Touch("late.tic"));
@@ -143,7 +158,7 @@ TEST(DirectoryCache, FindsAFileAddedBehindItsBack) {
   EXPECT_TRUE(FileExists(dir / "Late.Tic"));
 }
 
-TEST(DirectoryCache, RecoversWhenTheSpellingItKnewWasReplacedBehindItsBack) {
+TEST_P(DirectoryCache, RecoversWhenTheSpellingItKnewWasReplacedBehindItsBack) {
   TestDir dir;
   ASSERT_TRUE(dir.Touch("file.zip", "old"));
   ASSERT_EQ(Resolve(dir / "FILE.ZIP"), dir / "file.zip");
@@ -162,20 +177,157 @@ TEST(DirectoryCache, RecoversWhenTheSpellingItKnewWasReplacedBehindItsBack) {
   EXPECT_FALSE(dir.Exists("OTHER.zip"));
 }
 
-TEST(DirectoryCache, FindsAFileAddedBehindItsBackInABusyDirectory) {
+TEST_P(DirectoryCache, FindsAFileAddedBehindItsBackInABusyDirectory) {
   TestDir dir;
   ASSERT_EQ(Resolve(dir / "LATE.TIC"), dir / "LATE.TIC");
   ASSERT_TRUE(dir.Touch("late.tic"));
   EXPECT_EQ(Resolve(dir / "LATE.TIC"), dir / "late.tic");
 }
 
-TEST(DirectoryCache, NoticesAChangeBehindItsBackBeforeItsOwnChange) {
+TEST_P(DirectoryCache, NoticesAChangeBehindItsBackBeforeItsOwnChange) {
   TestDir dir;
-  AgeDirectory(dir.path());
+  ASSERT_TRUE(testing::AgeDirectory(dir.path()));
   ASSERT_EQ(Resolve(dir / "A.TXT"), dir / "A.TXT");
-  ASSERT_TRUE(dir.Touch("b.txt"));  // behind the back
+  ASSERT_TRUE(dir.Touch("b.txt"));        // behind the back
   ASSERT_TRUE(MakeDirectory(dir / "C"));  // through the layer
   EXPECT_EQ(Resolve(dir / "B.TXT"), dir / "b.txt");
+}
+
+// What another program changes (plain system calls here, behind the layer's back) is
+// seen at once, in a settled directory as in a busy one.
+TEST_P(DirectoryCache, ACaseOnlyRenameOfADirectoryOutsideIsResolvedAgain) {
+  for (bool settled : {true, false}) {
+    TestDir dir;
+    ASSERT_TRUE(dir.Mkdir("InBound"));
+    ASSERT_TRUE(dir.Touch("InBound/a.tic"));
+    if (settled) {
+      ASSERT_TRUE(testing::AgeDirectory(dir.path()));
+    }
+    ASSERT_EQ(Resolve(dir / "INBOUND/A.TIC"), dir / "InBound/a.tic");
+    ASSERT_EQ(rename((dir / "InBound").c_str(), (dir / "inbound").c_str()), 0);
+    EXPECT_EQ(Resolve(dir / "INBOUND/A.TIC"), dir / "inbound/a.tic") << settled;
+    EXPECT_EQ(Resolve(dir / "INBOUND"), dir / "inbound") << settled;
+    EXPECT_TRUE(FileExists(dir / "INBOUND/A.TIC")) << settled;
+    EXPECT_EQ(Search(dir / "INBOUND", "*.TIC"), std::vector<std::string>{"a.tic"}) << settled;
+  }
+}
+
+TEST_P(DirectoryCache, ADirectoryRecreatedOutsideInAnotherCaseGetsNoSecondEntry) {
+  TestDir dir;
+  ASSERT_TRUE(dir.Mkdir("InBound"));
+  ASSERT_TRUE(testing::AgeDirectory(dir.path()));
+  ASSERT_EQ(Resolve(dir / "INBOUND"), dir / "InBound");
+  ASSERT_EQ(rmdir((dir / "InBound").c_str()), 0);
+  ASSERT_TRUE(dir.Mkdir("inbound"));
+  EXPECT_FALSE(MakeDirectory(dir / "INBOUND"));
+  EXPECT_TRUE(DirectoryExists(dir / "INBOUND"));
+  File file;
+  ASSERT_TRUE(file.Open(dir / "INBOUND/NEW.TIC", OpenMode::kCreateNew));
+  ASSERT_TRUE(file.Close());
+  EXPECT_TRUE(dir.Exists("inbound/NEW.TIC"));
+  EXPECT_EQ(Search(dir.path(), "*"), std::vector<std::string>{"inbound"});
+}
+
+TEST_P(DirectoryCache, NamesNoEntryThatWasRemovedOutside) {
+  for (bool settled : {true, false}) {
+    TestDir dir;
+    ASSERT_TRUE(dir.Touch("file.zip"));
+    ASSERT_TRUE(dir.Touch("keep.zip"));
+    if (settled) {
+      ASSERT_TRUE(testing::AgeDirectory(dir.path()));
+    }
+    ASSERT_EQ(Resolve(dir / "FILE.ZIP"), dir / "file.zip");
+    ASSERT_EQ(Search(dir.path(), "*.ZIP"), (std::vector<std::string>{"file.zip", "keep.zip"}));
+    ASSERT_EQ(unlink((dir / "file.zip").c_str()), 0);
+    EXPECT_EQ(Resolve(dir / "FILE.ZIP"), dir / "FILE.ZIP") << settled;
+    EXPECT_FALSE(FileExists(dir / "FILE.ZIP")) << settled;
+    EXPECT_EQ(Search(dir.path(), "*.ZIP"), std::vector<std::string>{"keep.zip"}) << settled;
+    EXPECT_EQ(Search(dir.path(), "FILE.ZIP"), std::vector<std::string>{}) << settled;
+  }
+}
+
+TEST_P(DirectoryCache, PrefersTheExactSpellingAddedOutside) {
+  TestDir dir;
+  ASSERT_TRUE(dir.Touch("file.zip", "lower"));
+  ASSERT_TRUE(testing::AgeDirectory(dir.path()));
+  ASSERT_EQ(Resolve(dir / "FILE.ZIP"), dir / "file.zip");
+  ASSERT_TRUE(dir.Touch("FILE.ZIP", "upper"));
+  EXPECT_EQ(Resolve(dir / "FILE.ZIP"), dir / "FILE.ZIP");
+  std::string contents;
+  ASSERT_TRUE(ReadWholeFile(dir / "FILE.ZIP", &contents));
+  EXPECT_EQ(contents, "upper");
+}
+
+TEST_P(DirectoryCache, SearchesSeeWhatChangedOutsideAsAFreshListingWould) {
+  for (bool settled : {true, false}) {
+    TestDir dir;
+    ASSERT_TRUE(dir.Touch("a.tic", "1"));
+    ASSERT_TRUE(dir.Touch("b.tic", "1"));
+    if (settled) {
+      ASSERT_TRUE(testing::AgeDirectory(dir.path()));
+    }
+    ASSERT_EQ(Search(dir.path(), "*.TIC"), (std::vector<std::string>{"a.tic", "b.tic"}));
+    ASSERT_EQ(unlink((dir / "a.tic").c_str()), 0);
+    ASSERT_TRUE(dir.Touch("c.TIC"));
+    ASSERT_TRUE(dir.Touch(".d.tic"));
+    ASSERT_TRUE(dir.Touch("b.tic", "grown"));
+    timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir / "b.tic").c_str(), times, 0), 0);
+    std::vector<DirEntry> entries;
+    ASSERT_TRUE(FindFiles(dir.path(), "*.tic", &entries));
+    std::sort(entries.begin(), entries.end(),
+              [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    ASSERT_EQ(entries.size(), 3u) << settled;
+    EXPECT_EQ(entries[0].name, ".d.tic");
+    EXPECT_TRUE(entries[0].hidden);
+    EXPECT_EQ(entries[1].name, "b.tic");
+    EXPECT_EQ(entries[1].size, 5);
+    EXPECT_EQ(entries[1].mtime, 1000000000);
+    EXPECT_EQ(entries[2].name, "c.TIC");
+    EXPECT_EQ(Resolve(dir / "C.TIC"), dir / "c.TIC");
+  }
+}
+
+TEST_P(DirectoryCache, ADirectoryReplacedOutsideIsListedAfresh) {
+  TestDir dir;
+  ASSERT_TRUE(dir.Mkdir("Sub"));
+  ASSERT_TRUE(dir.Touch("Sub/a.txt"));
+  ASSERT_TRUE(testing::AgeDirectory(dir / "Sub"));
+  ASSERT_TRUE(testing::AgeDirectory(dir.path()));
+  ASSERT_EQ(Search(dir / "SUB", "*"), std::vector<std::string>{"a.txt"});
+  ASSERT_EQ(unlink((dir / "Sub/a.txt").c_str()), 0);
+  ASSERT_EQ(rmdir((dir / "Sub").c_str()), 0);
+  ASSERT_TRUE(dir.Mkdir("Sub"));
+  ASSERT_TRUE(dir.Touch("Sub/b.txt"));
+  ASSERT_TRUE(testing::AgeDirectory(dir / "Sub"));
+  EXPECT_EQ(Search(dir / "SUB", "*"), std::vector<std::string>{"b.txt"});
+  EXPECT_EQ(Resolve(dir / "SUB/A.TXT"), dir / "Sub/A.TXT");
+  EXPECT_EQ(Resolve(dir / "SUB/B.TXT"), dir / "Sub/b.txt");
+}
+
+// More changes than the system queues notices for between two calls: the directory is
+// read again, once.
+TEST_P(DirectoryCache, SeesEveryChangeWhenNoticesWereLost) {
+  if (!GetParam()) GTEST_SKIP() << "no notices to lose";
+  int queued = 16384;
+  std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queued;
+  if (queued > 100000) GTEST_SKIP() << "the notice queue holds " << queued;
+  TestDir dir;
+  ASSERT_TRUE(testing::AgeDirectory(dir.path()));
+  ASSERT_EQ(Resolve(dir / "FIRST.TIC"), dir / "FIRST.TIC");
+  const int count = queued + 100;
+  for (int i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%06d.tic", i);
+    ASSERT_TRUE(dir.Touch(name));
+  }
+  EXPECT_EQ(Resolve(dir / "F000000.TIC"), dir / "f000000.tic");
+  char last[32];
+  std::snprintf(last, sizeof last, "F%06d.TIC", count - 1);
+  EXPECT_TRUE(FileExists(dir / last));
+  std::vector<DirEntry> entries;
+  ASSERT_TRUE(FindFiles(dir.path(), "*.TIC", &entries));
+  EXPECT_EQ(entries.size(), static_cast<size_t>(count));
 }
 
 }  // namespace

@@ -8,17 +8,28 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
 
 namespace tessera::platform::testing {
 
+// Moves a directory's modification time an hour back, so that a listing of it counts as
+// settled, as an inbound's between two mailer sessions.
+inline bool AgeDirectory(const std::string& dir) {
+  timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 3600;
+  times[1] = times[0];
+  return utimensat(AT_FDCWD, dir.c_str(), times, 0) == 0;
+}
+
 class TestDir {
  public:
   TestDir() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                          "/tessera-platform-XXXXXX";
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tessera-platform-XXXXXX";
     path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
   }
   ~TestDir() {
@@ -45,7 +56,9 @@ class TestDir {
   }
 
  private:
-  static int RemoveOne(const char* path, const struct stat*, int, FTW*) { return std::remove(path); }
+  static int RemoveOne(const char* path, const struct stat*, int, FTW*) {
+    return std::remove(path);
+  }
 
   std::string path_;
 };
