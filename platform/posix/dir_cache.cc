@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <map>
@@ -225,11 +226,14 @@ Listing* Known(const std::string& dir) {
   return it == listings.end() ? nullptr : &it->second;
 }
 
-// Reads `dir` afresh into its listing; nullptr, and no listing, when it cannot be read.
+// Reads `dir` afresh into its listing; nullptr, and no listing, when it cannot be read
+// (errno tells why).
 Listing* Read(const std::string& dir) {
   auto it = TheCache().listings.try_emplace(dir).first;
   if (Refresh(it)) return &it->second;
+  int error = errno;
   Forget(it);
+  errno = error;
   return nullptr;
 }
 
