@@ -181,6 +181,9 @@ TEST_F(TicReaderTest, EveryKeywordAsItsTableSays) {
        "Area fido.files\nDesc a b\nCrc ABCDEF01\n",
        {{"area", "FIDO.FILES"}, {"desc", "a b"}, {"crc", "ABCDEF01"}}},
       {"a tab is part of a word", "Area\tfido\r\n", {{"area", ""}}},
+      {"an empty TIC",
+       "",
+       {{"area", ""}, {"file", ""}, {"crc", ""}, {"size", "0"}, {"missing", "no"}}},
       {"an overlong line is cut at 255", desc300, {{"desc", std::string(250, 'x')}}},
   };
   for (const ReadCase& c : cases) {
