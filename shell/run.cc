@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "announce/announce.h"
 #include "platform/console.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 #include "platform/signals.h"
+#include "shell/announce_host.h"
 #include "shell/command_line.h"
 #include "shell/core_library.h"
 #include "shell/error_report.h"
@@ -171,6 +173,8 @@ int Run::Work(const Commands& commands) {
   if (commands.announce) {
     Hook("beforeannounce");
     if (!BindMessageBase(plugins_, &message_base_)) return kExitIncomplete;
+    ShellAnnounceHost announce_host(message_base_);
+    announce::Announce(TheSetup(), announce_host);
     Hook("afterannounce");
   }
   if (commands.toss) {
