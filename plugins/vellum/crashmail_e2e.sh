@@ -13,33 +13,8 @@ source "$(dirname "$0")/e2e_lib.sh"
 crashmail=$(require crashmail crashmail) || exit $?
 crashwrite=$(require crashwrite crashmail) || exit $?
 
-mkdir -p "$work"/{inbound,outbound,tmp,packets,pkt,netmail,bad}
-# Our node is 2:5020/1; 2:5020/2 is a link that netmail is routed to directly.
-cat >"$work/crashmail.prefs" <<PREFS
-SYSOP "Test Sysop"
-LOGFILE "$work/crashmail.log"
-LOGLEVEL 6
-DUPEFILE "$work/dupes" 200
-DUPEMODE IGNORE
-DEFAULTZONE 2
-INBOUND "$work/inbound"
-OUTBOUND "$work/outbound"
-TEMPDIR "$work/tmp"
-CREATEPKTDIR "$work/tmp"
-PACKETDIR "$work/packets"
-STATSFILE "$work/stats"
-FORCEINTL
-AKA 2:5020/1.0
-DOMAIN "fidonet"
-NODE 2:5020/2.0 "" ""
-ROUTE "2:5020/2.0" "2:5020/2.0" 2:5020/1.0
-NETMAIL "NETMAIL" 2:5020/1.0 MSG "$work/netmail"
-AREA "BAD" 2:5020/1.0 MSG "$work/bad"
-PREFS
-run_crashmail() {
-  timeout 60 "$crashmail" SETTINGS "$work/crashmail.prefs" "$@" >"$work/crashmail-run.txt" 2>&1 ||
-    fail "crashmail $* failed: $(cat "$work/crashmail-run.txt")"
-}
+mkdir -p "$work"/{pkt,netmail}
+crashmail_prefs "$work/netmail"
 
 case $mode in
 read)
@@ -52,7 +27,7 @@ read)
   timeout 30 "$crashwrite" DIR "$work/pkt" FROMNAME "Jane Roe" FROMADDR 1:451/30 \
     TONAME "SysOp" TOADDR 2:5020/1 SUBJECT "hello" TEXT "$work/second.txt" >/dev/null ||
     fail "crashwrite failed"
-  run_crashmail TOSSDIR "$work/pkt" NOSECURITY
+  run_crashmail "$crashmail" TOSSDIR "$work/pkt" NOSECURITY
   ls "$work"/netmail/*.msg >/dev/null 2>&1 || fail "crashmail imported nothing"
 
   run_host "$work/read.txt" read "$work/netmail" NF 2
@@ -87,7 +62,7 @@ scan)
     "Answer on your request ..." "PVT LOC" "$work/reply.txt"
   expect_line "$work/post.txt" "posted 0"
   [ -f "$work/netmail/2.msg" ] || fail "the post is not 2.msg: $(ls "$work/netmail")"
-  run_crashmail SCAN
+  run_crashmail "$crashmail" SCAN
   packets=$(find "$work/outbound" -name '*.out' -type f)
   [ -n "$packets" ] || fail "crashmail SCAN left no netmail packet in the outbound: $(find "$work/outbound") $(cat "$work/crashmail-run.txt")"
   for text in "Answer on your request ..." "Answer line" "Second line" $'\x01INTL 2:5020/2 2:5020/1' $'\x01MSGID: 2:5020/1 '; do

@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
 # jamnntpd_e2e.sh -- a JAM echomail base written through VELLUM.DLL is read back article by
 # article through the real jamnntpd by a small NNTP client; an article the client posts
-# through jamnntpd is then read through the plug-in. jamnntpd listens on every
-# address and cannot be bound to loopback, so it and the client run in a private network
-# namespace, and jamnntpd is stopped by its PID.
+# through jamnntpd is then read through the plug-in (jamnntpd runs in a private network
+# namespace, see nntp_session).
 # Usage: jamnntpd_e2e.sh <vellum_host>; the host loads $TESSERA_BIN_DIR/plugins/VELLUM.DLL.
 set -uo pipefail
 host=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/e2e_lib.sh"
 jamnntpd=$(require jamnntpd "jamnntpd:i386") || exit $?
-command -v unshare >/dev/null || fail "unshare (util-linux) is missing"
-command -v ip >/dev/null || fail "ip (iproute2) is missing"
 
 # Three articles, the second one killed again: the base keeps numbers 1 to 3 with a gap.
 base="$work/jam/test.echo"
@@ -28,33 +25,7 @@ mkdir -p "$work/nntp"
 # An article that jamnntpd itself writes into the base, for our reader.
 printf 'From: Test User <test@example.org>\nNewsgroups: TEST.ECHO\nSubject: Posted through NNTP\n\nWritten by jamnntpd\n\nEnd\n' \
   >"$work/nntp/article.txt"
-echo "TEST.ECHO A 2:5020/1 $base" >"$work/nntp/groups"
-echo "127.0.0.1 * *" >"$work/nntp/allow"
-: >"$work/nntp/users"
-printf 'read * unknown-8bit\npost * ""\n' >"$work/nntp/xlat"
-
-# Inside the namespace: loopback up, jamnntpd started, the client run, jamnntpd stopped
-# by its PID (5 s to go, then SIGKILL).
-cat >"$work/nntp/run.sh" <<RUN
-set -u
-ip link set lo up || exit 3
-"$jamnntpd" -port 5000 -groups "$work/nntp/groups" -allow "$work/nntp/allow" \\
-  -users "$work/nntp/users" -xlat "$work/nntp/xlat" -logfile "$work/nntp/jamnntpd.log" \\
-  -noecholog -def_flowed off >"$work/nntp/server.txt" 2>&1 &
-server=\$!
-timeout 30 python3 "$here/nntp_client.py" 127.0.0.1 5000 TEST.ECHO "$work/nntp/article.txt" \
-  >"$work/articles.txt" 2>&1
-status=\$?
-kill \$server 2>/dev/null
-for _ in \$(seq 50); do kill -0 \$server 2>/dev/null || break; sleep 0.1; done
-kill -9 \$server 2>/dev/null
-wait \$server 2>/dev/null
-exit \$status
-RUN
-namespace=(unshare -n)
-[ "$(id -u)" = 0 ] || namespace=(unshare -rn)
-timeout 60 "${namespace[@]}" bash "$work/nntp/run.sh" ||
-  fail "the NNTP session failed: $(cat "$work/articles.txt" "$work/nntp/server.txt" 2>/dev/null)"
+nntp_session "$jamnntpd" TEST.ECHO "$base" "$work/nntp/article.txt"
 
 articles="$work/articles.txt"
 expect_line "$articles" "posted 240"
