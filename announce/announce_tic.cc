@@ -9,7 +9,6 @@
 #include "support/list.h"
 #include "support/paths.h"
 #include "support/text.h"
-#include "toss/tic_names.h"
 #include "toss/tic_reader.h"
 
 namespace tessera::announce {
@@ -21,7 +20,7 @@ int32_t SizeValue(int64_t size) {
 
 // The size of the stored file, or -1 when the fileecho's directory does not hold it.
 int64_t StoredSize(const TsFileecho* fileecho, std::string_view file) {
-  if (fileecho == nullptr || fileecho->path == nullptr || !toss::IsPlainFileName(file)) return -1;
+  if (fileecho == nullptr || fileecho->path == nullptr || !support::IsPlainFileName(file)) return -1;
   platform::DirEntry entry;
   if (!platform::Stat(support::JoinPath(fileecho->path, file), &entry) || entry.is_directory) {
     return -1;

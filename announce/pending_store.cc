@@ -9,7 +9,6 @@
 #include "support/log_sink.h"
 #include "support/paths.h"
 #include "support/text.h"
-#include "toss/tic_names.h"
 
 namespace tessera::announce {
 namespace {
@@ -77,7 +76,7 @@ std::vector<HeldTic> PendingStore::Load() const {
     }
     if (!line.starts_with(kTicWord) || definition.empty()) continue;
     const std::string name = support::Trim(line.substr(kTicWord.size()));
-    if (!toss::IsPlainFileName(name)) continue;
+    if (!support::IsPlainFileName(name)) continue;
     auto found = std::find_if(held.begin(), held.end(),
                               [&](const HeldTic& tic) { return tic.name == name; });
     if (found == held.end()) found = held.insert(held.end(), HeldTic{name, {}});

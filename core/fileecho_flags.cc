@@ -12,7 +12,9 @@
 namespace tessera::core {
 namespace {
 
-bool Has(std::string_view word, std::string_view token) { return word.find(token) != std::string_view::npos; }
+bool Has(std::string_view word, std::string_view token) {
+  return word.find(token) != std::string_view::npos;
+}
 
 // The security value of a token word; 0, with `message`, when it is not a number.
 int32_t Security(std::string_view word, const char* message) {
@@ -32,8 +34,6 @@ void HatchAddress(std::string_view word, TsFileechoFlags* flags) {
   flags->hatch_address = support::NewAddress(address);
 }
 
-std::string Padded(int32_t value) { return support::PadLeft(std::to_string(value), 6, '0'); }
-
 }  // namespace
 
 TsFileechoFlags ParseFileechoFlags(std::string_view text, const TsAddress* main_address) {
@@ -43,11 +43,12 @@ TsFileechoFlags ParseFileechoFlags(std::string_view text, const TsAddress* main_
   for (std::string word = words.First(); !word.empty(); word = words.Next()) {
     if (Has(word, "-P")) HatchAddress(word, &flags);
     if (Has(word, "-S")) {
-      flags.send_security = Security(word, "Send Security for fecho not correctly defined, default loaded [0] ...");
+      flags.send_security =
+          Security(word, "Send Security for fecho not correctly defined, default loaded [0] ...");
     }
     if (Has(word, "-R")) {
-      flags.receive_security =
-          Security(word, "Receive Security for fecho not correctly defined, default loaded [0] ...");
+      flags.receive_security = Security(
+          word, "Receive Security for fecho not correctly defined, default loaded [0] ...");
     }
     if (Has(word, "-0")) flags.passthrough = 1;
     if (Has(word, "-V")) flags.invisible = 1;
@@ -58,19 +59,6 @@ TsFileechoFlags ParseFileechoFlags(std::string_view text, const TsAddress* main_
 void DisposeFileechoFlags(TsFileechoFlags* flags) {
   support::DisposeAddress(flags->hatch_address);
   flags->hatch_address = nullptr;
-}
-
-std::string RenderFileechoFlags(const TsFileechoFlags& flags) {
-  std::string text;
-  if (flags.hatch_address != nullptr && flags.hatch_address->zone != 0) {
-    text += "-P" + support::PrintAddress(*flags.hatch_address) + " ";
-  }
-  if (flags.send_security != 0) text += "-S" + Padded(flags.send_security) + " ";
-  if (flags.receive_security != 0) text += "-R" + Padded(flags.receive_security) + " ";
-  if (flags.passthrough) text += "-0 ";
-  if (flags.invisible) text += "-V";
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
 }
 
 }  // namespace tessera::core

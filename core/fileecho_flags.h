@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/flag_texts.h"
 #include "tessera/plugin.h"
 
 namespace tessera::core {
@@ -18,9 +19,7 @@ TsFileechoFlags ParseFileechoFlags(std::string_view text, const TsAddress* main_
 // Frees the hatch address of `flags` (not `flags` itself).
 void DisposeFileechoFlags(TsFileechoFlags* flags);
 
-// "-P" + address + " " when the hatch address has a zone, "-S" + six digits + " " when the
-// send security is not 0, the same for "-R", "-0 " for passthrough, "-V" for invisible;
-// trailing blanks removed.
-std::string RenderFileechoFlags(const TsFileechoFlags& flags);
+// The rendering (support/flag_texts.h).
+using support::RenderFileechoFlags;
 
 }  // namespace tessera::core

@@ -5,7 +5,6 @@
 
 #include "core/fileecho_flags.h"
 #include "core/index_fields.h"
-#include "core/link_flags.h"
 #include "support/list.h"
 
 namespace tessera::core {
@@ -30,20 +29,6 @@ void FillAnnounceRecord(const TsAnnounce& announce, AnnounceRecord* out) {
   out->from = ShortOf(announce.from);
   AssignPascal(&out->groups, announce.groups == nullptr ? "*" : announce.groups);
   out->destination = ShortOf(announce.destination);
-}
-
-void FillLinkRecord(const TsLink& link, TsLinkCopy* out) {
-  std::memset(out, 0, sizeof(*out));
-  const TsShortAddress address = ShortOf(link.address);
-  out->zone = address.zone;
-  out->net = address.net;
-  out->node = address.node;
-  out->point = address.point;
-  AssignPascal(out->name, TextOf(link.name));
-  AssignPascal(out->password, TextOf(link.password));
-  AssignPascal(out->flags, RenderLinkFlags(link.flags));
-  AssignPascal(out->groups, TextOf(link.groups));
-  out->route_flavour = link.route_flavour;
 }
 
 void FillNewAreaRecord(const TsNewAreaGroup& group, const char* fileecho_dir, NewAreaRecord* out) {

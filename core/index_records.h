@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/compiled_records.h"
+#include "support/link_copy.h"
 #include "tessera/plugin.h"
 
 namespace tessera::core {
@@ -21,9 +22,8 @@ void FillDescriptionRecord(const TsDescription& entry, DescriptionRecord* out);
 // reserved field and the destination (zone 0 for an echo base).
 void FillAnnounceRecord(const TsAnnounce& announce, AnnounceRecord* out);
 
-// LINKS.CIX record (also the link copy of the mailer request): address, name, password,
-// flag rendering, groups, route flavour.
-void FillLinkRecord(const TsLink& link, TsLinkCopy* out);
+// LINKS.CIX record (also the link copy of the mailer request): support/link_copy.h.
+using support::FillLinkRecord;
 
 // NEWAREA.CIX record; `fileecho_dir` stands in for a group without base path.
 void FillNewAreaRecord(const TsNewAreaGroup& group, const char* fileecho_dir, NewAreaRecord* out);

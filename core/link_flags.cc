@@ -49,10 +49,6 @@ Field Number(std::string_view text, const char* token, const char* name, Field c
   return static_cast<Field>(value);
 }
 
-std::string Sign(uint8_t on, char letter) { return std::string(1, on ? '+' : '-') + letter; }
-
-std::string Padded(int64_t value) { return support::PadLeft(std::to_string(value), kNumberWidth, '0'); }
-
 }  // namespace
 
 TsLinkFlags BuiltInLinkFlags() {
@@ -80,18 +76,6 @@ void ParseLinkFlags(std::string_view text, TsLinkFlags* flags) {
   Switch(text, "+K", "-K", &flags->k);
   Switch(text, "+H", "-H", &flags->h);
   Switch(text, "+C", "-C", &flags->c);
-}
-
-std::string RenderLinkFlags(const TsLinkFlags& flags) {
-  std::string text = Sign(flags.a, 'A');
-  text += "+L" + Padded(flags.level);
-  text += "+S" + Padded(flags.send_level);
-  text += "+W" + Padded(flags.receive_level);
-  text += Sign(flags.p, 'P');
-  text += flags.forward_quota == 0 ? std::string("-O") : "+O" + Padded(flags.forward_quota);
-  text += Sign(flags.n, 'N') + Sign(flags.v, 'V') + Sign(flags.i, 'I') + Sign(flags.y, 'Y');
-  text += Sign(flags.r, 'R') + Sign(flags.k, 'K') + Sign(flags.h, 'H') + Sign(flags.c, 'C');
-  return text;
 }
 
 }  // namespace tessera::core

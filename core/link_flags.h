@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/flag_texts.h"
 #include "tessera/plugin.h"
 
 namespace tessera::core {
@@ -17,9 +18,8 @@ TsLinkFlags BuiltInLinkFlags();
 // logs its "!" message. The default group is left as it is.
 void ParseLinkFlags(std::string_view text, TsLinkFlags* flags);
 
-// The rendering: "+A"/"-A", "+L" and six digits, "+S..", "+W..", "+P"/"-P", "-O" or "+O"
-// and six digits, then N V I Y R K H C as "+X"/"-X". Parsing it gives the same flags back
-// (the default group excepted).
-std::string RenderLinkFlags(const TsLinkFlags& flags);
+// The rendering (support/flag_texts.h). Parsing it gives the same flags back (the default
+// group excepted).
+using support::RenderLinkFlags;
 
 }  // namespace tessera::core

@@ -31,19 +31,12 @@ const TsFileecho* FindFileecho(const TsSetup& setup, const std::string& name) {
   return nullptr;
 }
 
-// A name the toss could have stored: no directory part on any system, no drive, not the
-// directory itself or its parent.
-bool IsPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of("/\\:") == std::string_view::npos;
-}
-
 // Why an entry of a passthrough fileecho must not be purged; empty when it may.
 std::string_view RefusalOf(const PurgeEntry& entry) {
   if (entry.record->path == nullptr || entry.record->path[0] == '\0') {
     return "fileecho without a directory";
   }
-  if (!IsPlainFileName(entry.file)) return "not a plain file name";
+  if (!support::IsPlainFileName(entry.file)) return "not a plain file name";
   return {};
 }
 

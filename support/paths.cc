@@ -19,6 +19,13 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
   return joined + std::string(name);
 }
 
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32;
+  });
+}
+
 std::string DirectoryOf(std::string_view path) {
   std::size_t last = path.rfind(platform::Separator());
   if (last == std::string_view::npos) return std::string();

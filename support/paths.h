@@ -14,6 +14,13 @@ std::string RemoveTrailingSeparator(std::string_view path);
 // `name` alone.
 std::string JoinPath(std::string_view directory, std::string_view name);
 
+// True when `name` names one entry of the directory it is joined to: not empty, not "."
+// or "..", and without "/", "\", ":" (a drive or a stream) and control characters (a
+// name that no line-based file could carry unchanged). Wildcards are the callers'
+// concern. Names from outside (a TIC's File or Replaces value, a passtrou.dat entry)
+// must pass before they build a path, so that they never reach beyond that directory.
+bool IsPlainFileName(std::string_view name);
+
 // The directory part of `path` (before its last separator), empty when it has none.
 std::string DirectoryOf(std::string_view path);
 // The name part of `path` (after its last separator).

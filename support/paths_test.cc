@@ -26,6 +26,33 @@ TEST(PathsTest, Separators) {
   EXPECT_EQ(FileNameOf("C.ZIP"), "C.ZIP");
 }
 
+TEST(PathsTest, OnlyPlainFileNamesPass) {
+  const struct {
+    std::string name;
+    bool plain;
+  } cases[] = {
+      {"FILE.ZIP", true},
+      {"NO_DOT", true},
+      {".HIDDEN", true},
+      {"FILE?.ZIP", true},
+      {"*.ZIP", true},
+      {"A B", true},
+      {"", false},
+      {".", false},
+      {"..", false},
+      {"../X", false},
+      {"..\\X", false},
+      {"/ETC/PASSWD", false},
+      {"DIR/FILE.ZIP", false},
+      {"C:FILE.ZIP", false},
+      {"FILE.ZIP:STREAM", false},
+      {"FILE\tNAME", false},
+      {"FILE\rNAME", false},
+      {std::string("A\0B", 3), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
+}
+
 TEST(PathsTest, MakeDirectoriesCreatesEveryMissingParent) {
   testing::TempDir dir;
   std::string deep = JoinPath(JoinPath(JoinPath(dir.path(), "A"), "B"), "C");

@@ -1,20 +1,11 @@
-// tic_names.cc -- file names that come from TIC files or are made for them.
+// tic_names.cc -- names for the TIC files the system writes.
 #include "toss/tic_names.h"
-
-#include <algorithm>
 
 #include "platform/fs.h"
 #include "support/paths.h"
 #include "support/text.h"
 
 namespace tessera::toss {
-
-bool IsPlainFileName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32;
-  });
-}
 
 std::string NewTicName(std::string_view directory) {
   platform::DirEntry entry;

@@ -1,4 +1,4 @@
-// tic_names_test.cc -- plain file names from TICs, and names for new TICs.
+// tic_names_test.cc -- names for new TICs.
 #include "toss/tic_names.h"
 
 #include <gtest/gtest.h>
@@ -12,33 +12,6 @@
 
 namespace tessera::toss {
 namespace {
-
-TEST(TicNamesTest, OnlyPlainNamesPass) {
-  const struct {
-    std::string name;
-    bool plain;
-  } cases[] = {
-      {"FILE.ZIP", true},
-      {"NO_DOT", true},
-      {".HIDDEN", true},
-      {"FILE?.ZIP", true},
-      {"*.ZIP", true},
-      {"A B", true},
-      {"", false},
-      {".", false},
-      {"..", false},
-      {"../X", false},
-      {"..\\X", false},
-      {"/ETC/PASSWD", false},
-      {"DIR/FILE.ZIP", false},
-      {"C:FILE.ZIP", false},
-      {"FILE.ZIP:STREAM", false},
-      {"FILE\tNAME", false},
-      {"FILE\rNAME", false},
-      {std::string("A\0B", 3), false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
-}
 
 TEST(TicNamesTest, NewNamesAreFreeAndOfTheSystemsForm) {
   support::testing::TempDir dir;

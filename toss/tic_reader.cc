@@ -15,7 +15,6 @@
 #include "support/paths.h"
 #include "support/text.h"
 #include "toss/path_entry.h"
-#include "toss/tic_names.h"
 
 namespace tessera::toss {
 namespace {
@@ -251,7 +250,7 @@ void TicReader::Crc(support::Words& words) {
   std::string value;
   if (!Ignores(kIgnoreCrc)) {
     value = words.Next();
-  } else if (IsPlainFileName(TextOf(tic_->file))) {
+  } else if (support::IsPlainFileName(TextOf(tic_->file))) {
     value = support::Hex8(
         support::FileCrc32(support::JoinPath(TextOf(setup_.inbound), TextOf(tic_->file))));
   } else {
@@ -287,7 +286,9 @@ TicPtr ReadTic(const TsSetup& setup, std::string_view path, Verbose verbose, Tic
 }
 
 bool FindInboundFile(const TsSetup& setup, std::string_view file, int64_t* size) {
-  if (!IsPlainFileName(file) || file.find_first_of("*?") != std::string_view::npos) return false;
+  if (!support::IsPlainFileName(file) || file.find_first_of("*?") != std::string_view::npos) {
+    return false;
+  }
   platform::DirEntry entry;
   if (!platform::Stat(support::JoinPath(TextOf(setup.inbound), file), &entry) ||
       entry.is_directory || entry.hidden) {

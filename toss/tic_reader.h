@@ -40,7 +40,7 @@ enum class Verbose { kNo, kYes };
 TicPtr ReadTic(const TsSetup& setup, std::string_view path, Verbose verbose, TicReadState* state);
 
 // True when `file` is in the inbound as the toss counts files there: a plain name (see
-// IsPlainFileName) without wildcards, naming an entry that is neither a directory nor
+// support::IsPlainFileName) without wildcards, naming an entry that is neither a directory nor
 // hidden. Its size goes to `*size` when `size` is not null.
 bool FindInboundFile(const TsSetup& setup, std::string_view file, int64_t* size);
 
