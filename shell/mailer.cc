@@ -39,6 +39,12 @@ MailerBinding BindMailer(const PluginTable& plugins, const char* mode, MailerFun
   return MailerBinding::kBound;
 }
 
+void SwitchToReceiveOnly(TsSetup* setup, MailerFunctions* mailer) {
+  std::free(setup->mailer_mode);
+  setup->mailer_mode = nullptr;
+  *mailer = MailerFunctions{};
+}
+
 TsPurgeFunction FindPurgeFunction(const PluginTable& plugins, std::string_view mode) {
   return reinterpret_cast<TsPurgeFunction>(plugins.Find(ModeName(mode, "_purge").c_str()));
 }
@@ -131,8 +137,8 @@ MailerRequestBuilder TossFields(const TsSetup& setup, const TsAddress& from,
 }
 }  // namespace
 
-MailerRequest TossQueueRequest(const TsSetup& setup, const TsAddress& from,
-                               const TsLinkCopy& link, char action, std::string_view file) {
+MailerRequest TossQueueRequest(const TsSetup& setup, const TsAddress& from, const TsLinkCopy& link,
+                               char action, std::string_view file) {
   return TossFields(setup, from, link).Home().File(action, file).Build();
 }
 
@@ -154,10 +160,7 @@ MailerRequest TicWriterDirectoryRequest(const TsSetup& setup, const TsAddress& f
 }
 
 MailerRequest PurgeDirectoryRequest(const TsSetup& setup, const TsAddress& own) {
-  return MailerRequestBuilder(setup)
-      .Outbound()
-      .LinkAddress(own.zone, own.net, own.node, 0)
-      .Build();
+  return MailerRequestBuilder(setup).Outbound().LinkAddress(own.zone, own.net, own.node, 0).Build();
 }
 
 MailerRequest PurgeRequest(const TsSetup& setup, std::string_view directory,

@@ -20,15 +20,19 @@ struct MailerFunctions {
 
 enum class MailerBinding {
   kBound,
-  kReceiveOnly,     // no mode configured
-  kUnknownMode,     // no plug-in exports mode + "_getdirectory"
-  kInvalidOutbound, // no plug-in exports mode + "_addtoqueue"
+  kReceiveOnly,      // no mode configured
+  kUnknownMode,      // no plug-in exports mode + "_getdirectory"
+  kInvalidOutbound,  // no plug-in exports mode + "_addtoqueue"
 };
 
 // Binds the directory and queue functions of `mode` (null or empty: receive-only).
 // Logs the mark "!" line of each failure ("Mailer mode don't give. Switching to receive
 // only mode!", "Unknown mailer mode: " + mode, "Invalid outbound dll: " + mode).
 MailerBinding BindMailer(const PluginTable& plugins, const char* mode, MailerFunctions* out);
+
+// Receive-only mode for the rest of the run: the setup record's mailer mode is freed and
+// set to none, and `mailer` is unbound.
+void SwitchToReceiveOnly(TsSetup* setup, MailerFunctions* mailer);
 
 // The purge function of `mode`, or nullptr.
 TsPurgeFunction FindPurgeFunction(const PluginTable& plugins, std::string_view mode);
@@ -54,8 +58,8 @@ class MailerRequest {
 
 // The requests of each call, filled exactly with the fields that call passes.
 // Toss queue call: every field; `file` is the full path, `action` 'N' or 'K'.
-MailerRequest TossQueueRequest(const TsSetup& setup, const TsAddress& from,
-                               const TsLinkCopy& link, char action, std::string_view file);
+MailerRequest TossQueueRequest(const TsSetup& setup, const TsAddress& from, const TsLinkCopy& link,
+                               char action, std::string_view file);
 // Toss directory call: every field but the home directory, the action and the file.
 MailerRequest TossDirectoryRequest(const TsSetup& setup, const TsAddress& from,
                                    const TsLinkCopy& link);
@@ -67,8 +71,7 @@ MailerRequest TicWriterDirectoryRequest(const TsSetup& setup, const TsAddress& f
 MailerRequest PurgeDirectoryRequest(const TsSetup& setup, const TsAddress& own);
 // Purge call: home, `directory` to search, both netmail directories, main zone, TEMP
 // and `path` upper-cased.
-MailerRequest PurgeRequest(const TsSetup& setup, std::string_view directory,
-                           std::string_view path);
+MailerRequest PurgeRequest(const TsSetup& setup, std::string_view directory, std::string_view path);
 
 // The TEMP directory: the work directory (TEMP + "DELME.CIX") without its last part.
 std::string TempDirectory(const TsSetup& setup);

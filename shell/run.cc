@@ -23,9 +23,11 @@
 #include "shell/resources.h"
 #include "shell/service.h"
 #include "shell/setup.h"
+#include "shell/toss_host.h"
 #include "support/language.h"
 #include "support/list.h"
 #include "support/paths.h"
+#include "toss/toss.h"
 
 namespace tessera::shell {
 namespace {
@@ -147,9 +149,7 @@ int Run::CheckFreeSpace() {
   }
   if (SpaceTooSmall(FreeKilobytes(setup.outbound), setup.max_free_outbound)) {
     TheLog().Write('!', "Error! Too small free space for outbound! Switched to receive-only mode!");
-    std::free(setup.mailer_mode);
-    setup.mailer_mode = nullptr;
-    mailer_ = MailerFunctions{};
+    SwitchToReceiveOnly(&setup, &mailer_);
   }
   if (SpaceTooSmall(FreeKilobytesExact(setup.fileecho_dir), setup.max_free_fileecho)) {
     TheLog().Write('!',
@@ -179,6 +179,8 @@ int Run::Work(const Commands& commands) {
   }
   if (commands.toss) {
     Hook("beforetoss");
+    ShellTossHost host(TheSetup(), lines_, plugins_, mailer_);
+    toss::Toss(TheSetup(), host);
     Hook("aftertoss");
   }
   return kExitDone;

@@ -129,9 +129,10 @@ std::string WriteTic(const TicWriteContext& context, const TsLinkCopy& link,
   std::string name = NewTicName(directory);
   std::string path = support::JoinPath(directory, name);
   // A TIC is never written where no directory was named (the current directory).
-  bool written = !directory.empty() && support::MakeDirectories(directory) &&
-                 WriteLines(path, TicLines(*context.setup, link, link_table, *tic,
-                                           context.now ? *context.now : platform::Now()));
+  bool written = !directory.empty() && support::MakeDirectories(directory);
+  if (written && context.before_create) context.before_create(path);
+  written = written && WriteLines(path, TicLines(*context.setup, link, link_table, *tic,
+                                                 context.now ? *context.now : platform::Now()));
   if (!written) {
     support::Log('!', "Unable create tic file (" + path + ")");
     return std::string();

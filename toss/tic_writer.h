@@ -29,6 +29,9 @@ struct TicWriteContext {
   std::function<std::string(const TsAddress& from, const TsShortAddress& link)> mailer_directory;
   // The moment of the own Path line; the clock's when empty.
   std::optional<platform::LocalTime> now;
+  // Called with the full path of the new TIC before the file is created, so that the toss
+  // can note it first; nothing when empty.
+  std::function<void(const std::string& path)> before_create;
 };
 
 // Writes a new TIC for `link` into OUTTICS or the mailer's directory (created with its
