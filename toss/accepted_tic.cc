@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/fs.h"
+#include "platform/sync.h"
 #include "support/copy.h"
 #include "support/crc32.h"
 #include "support/file_access.h"
@@ -16,7 +17,6 @@
 #include "toss/passthrough.h"
 #include "toss/sender_link.h"
 #include "toss/stored_file.h"
-#include "toss/sync_barrier.h"
 #include "toss/tic_reader.h"
 
 namespace tessera::toss {
@@ -41,7 +41,10 @@ std::vector<std::string> WrittenDirectories(const TossRun& run, const FileechoSn
 void EndAcceptedTic(TossRun& run, const FileechoSnapshot* snapshot,
                     std::vector<std::string> tic_directories) {
   run.journal.Done();
-  SyncBarrier(WrittenDirectories(run, snapshot, std::move(tic_directories)));
+  if (!platform::SyncFileSystems(WrittenDirectories(run, snapshot, std::move(tic_directories)))) {
+    support::Log('!', "Unable sync the work of " + run.journal.state().tic_name + ": " +
+                          platform::LastErrorText());
+  }
   support::EraseFile(InboundFile(run.setup, run.journal.state().tic_name));
   run.journal.Finish();
 }

@@ -47,7 +47,7 @@ class DistributeTest : public PipelineFixture {
 };
 
 TEST_F(DistributeTest, TheSenderAndTheOriginNeverGetTheFileBack) {
-  ReplaceAddress(&tic_->origin, Address("9:999/1"));
+  tic_->origin = ReplaceAddress(tic_->origin, Address("9:999/1"));
   EXPECT_EQ(TrapDupes(*tic_, &snapshot_.links), 0);
   EXPECT_EQ(Slots(snapshot_.links), std::vector<std::string>{"9:999/59.0"});
   EXPECT_TRUE(log_.Has("DTrapped: 0 dupe links")) << log_.All();

@@ -57,8 +57,8 @@ TEST_F(ReportLogTest, TheBadTicEntryHasItsDefaultsAndNeverThePassword) {
                           "<unknown>", "0", "<missed>", "<unknown>", "<incorrect>", "<unknown>",
                           "<not see>", "<unknown>"}));
   tic = testing::MakeTic("FILE.ZIP", "FIDO.FILES", "0000ABCD", "9:999/58");
-  ReplaceText(&tic->password, "SECRET");
-  ReplaceText(&tic->description, "A file");
+  tic->password = ReplaceText(tic->password, "SECRET");
+  tic->description = ReplaceText(tic->description, "A file");
   tic->size = 5;
   const ReportValues entry = NewFileechoEntry("X.TIC", *tic);
   EXPECT_EQ(entry,

@@ -86,8 +86,8 @@ TEST_F(TicCheckTest, EachVerdictOnceInItsOrder) {
     SCOPED_TRACE(c.name);
     TicPtr tic = testing::MakeTic(c.file, c.area, c.crc, c.from);
     tic->size = c.size;
-    ReplaceText(&tic->password, c.password);
-    ReplaceText(&tic->replaces, c.replaces);
+    tic->password = ReplaceText(tic->password, c.password);
+    tic->replaces = ReplaceText(tic->replaces, c.replaces);
     support::testing::CapturedLines().clear();
     EXPECT_EQ(CheckTic(setup_, *tic, c.local_hatch), c.verdict);
     const std::vector<std::string> expected =
@@ -98,7 +98,7 @@ TEST_F(TicCheckTest, EachVerdictOnceInItsOrder) {
 
 TEST_F(TicCheckTest, IgnoresSizeAndCrcSkipThoseTests) {
   TicPtr tic = testing::MakeTic("FILE.ZIP", "FIDO.FILES", "00000000", "9:999/58");
-  ReplaceText(&tic->password, "PW58");
+  tic->password = ReplaceText(tic->password, "PW58");
   tic->size = 3;
   setup_.ignores = kIgnoreSize | kIgnoreCrc;
   EXPECT_EQ(CheckTic(setup_, *tic, false), kAccepted);

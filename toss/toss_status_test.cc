@@ -17,7 +17,7 @@ class TossStatusTest : public ::testing::Test {
     tic_ = testing::MakeTic("FILE.ZIP", "FIDO.FILES", "0000ABCD", "9:999/58");
     tic_->long_description = support::NewList();
     tic_->size = 5;
-    ReplaceText(&tic_->password, "SECRET");
+    tic_->password = ReplaceText(tic_->password, "SECRET");
   }
 
   testing::FakeTossHost host_;
