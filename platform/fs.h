@@ -117,5 +117,9 @@ bool ReadWholeFile(std::string_view path, std::string* contents);
 // Writes a temporary file beside `path`, syncs it and renames it over `path`, so a crash
 // leaves either the old or the new contents, never a half-written file.
 bool WriteFileAtomically(std::string_view path, std::string_view contents);
+// The same, the file taking the permissions of `permissions_of` when that exists (so that a
+// backup copy is as private as the file it saves); otherwise as above.
+bool WriteFileAtomically(std::string_view path, std::string_view contents,
+                         std::string_view permissions_of);
 
 }  // namespace tessera::platform

@@ -21,6 +21,7 @@
 #include "shell/plugin_table.h"
 #include "shell/purge.h"
 #include "shell/resources.h"
+#include "shell/scan.h"
 #include "shell/service.h"
 #include "shell/setup.h"
 #include "shell/toss_host.h"
@@ -163,6 +164,7 @@ int Run::Work(const Commands& commands) {
   if (commands.scan) {
     Hook("beforescan");
     if (!BindMessageBase(plugins_, &message_base_)) return kExitIncomplete;
+    Scan(message_base_, TheSetup(), lines_);
     Hook("afterscan");
   }
   if (commands.purge) {

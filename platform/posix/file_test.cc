@@ -1,5 +1,6 @@
 // file_test.cc -- File, whole-file helpers and the entry operations.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -90,6 +91,27 @@ TEST(WholeFile, WritesAtomicallyAndLeavesNoTemporaryFile) {
   EXPECT_TRUE(dir.Exists("FRESH.DAT"));
   EXPECT_EQ(Contents(dir / "fresh.dat"), "");
   EXPECT_FALSE(WriteFileAtomically(dir / "none/x.dat", "x"));
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+TEST(WholeFile, ACopyCanTakeThePermissionsOfAnotherFile) {
+  TestDir dir;
+  ASSERT_TRUE(dir.Touch("secret.cfg", "password"));
+  ASSERT_EQ(chmod((dir / "secret.cfg").c_str(), 0600), 0);
+  ASSERT_TRUE(dir.Touch("open.bak", "old"));
+  ASSERT_EQ(chmod((dir / "open.bak").c_str(), 0644), 0);
+
+  ASSERT_TRUE(WriteFileAtomically(dir / "OPEN.BAK", "password", dir / "SECRET.CFG"));
+  EXPECT_EQ(ModeOf(dir / "open.bak"), 0600u);
+  EXPECT_EQ(Contents(dir / "open.bak"), "password");
+  // Without that file, the one replaced keeps its own.
+  ASSERT_TRUE(WriteFileAtomically(dir / "secret.cfg", "new", dir / "missing.cfg"));
+  EXPECT_EQ(ModeOf(dir / "secret.cfg"), 0600u);
 }
 
 TEST(EntryOperations, RenameReplacesAnExistingTarget) {

@@ -45,6 +45,11 @@ bool ReadWholeFile(std::string_view path, std::string* contents) {
 }
 
 bool WriteFileAtomically(std::string_view path, std::string_view contents) {
+  return WriteFileAtomically(path, contents, path);
+}
+
+bool WriteFileAtomically(std::string_view path, std::string_view contents,
+                         std::string_view permissions_of) {
   std::string real = Resolve(path);
   size_t slash = real.rfind('/');
   std::string dir = slash == std::string::npos ? "" : real.substr(0, slash + 1);
@@ -55,7 +60,8 @@ bool WriteFileAtomically(std::string_view path, std::string_view contents) {
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return posix::Fail();
   struct stat old;
-  if (stat(real.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+  if (stat(Resolve(permissions_of).c_str(), &old) == 0 || stat(real.c_str(), &old) == 0)
+    fchmod(fd, old.st_mode & 07777);
   bool written = WriteAndSync(fd, contents);
   if (close(fd) != 0 && written) written = posix::Fail();
   if (!written || rename(temp.c_str(), real.c_str()) != 0) {

@@ -1,0 +1,84 @@
+// outgoing_message.cc -- a netmail the robot composes and posts.
+#include "robot/outgoing_message.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "support/list.h"
+
+namespace tessera::robot {
+namespace {
+
+// Body lines are never null pointers, so that any plug-in may read each as a text.
+char* BodyLine(std::string_view text) {
+  char* line = static_cast<char*>(std::malloc(text.size() + 1));
+  if (line == nullptr) std::abort();
+  text.copy(line, text.size());
+  line[text.size()] = '\0';
+  return line;
+}
+
+}  // namespace
+
+OutgoingMessage::OutgoingMessage(const TsSetup& setup) {
+  handle_.directory = support::CopyText(setup.netmail_reply);
+  handle_.base_type[0] = 2;
+  handle_.base_type[1] = 'N';
+  handle_.base_type[2] = 'F';
+  handle_.main_zone = setup.main_zone;
+  handle_.body = support::NewList();
+}
+
+OutgoingMessage::~OutgoingMessage() {
+  for (char* text : {handle_.directory, handle_.from_name, handle_.from_address, handle_.to_address,
+                     handle_.to_name, handle_.subject, handle_.attributes}) {
+    std::free(text);
+  }
+  support::DisposeList(handle_.body, nullptr);
+}
+
+void OutgoingMessage::Replace(char** field, std::string_view text) {
+  std::free(*field);
+  *field = support::CopyText(text.data(), static_cast<int64_t>(text.size()));
+}
+
+OutgoingMessage& OutgoingMessage::From(std::string_view name, std::string_view address) {
+  Replace(&handle_.from_name, name);
+  Replace(&handle_.from_address, address);
+  return *this;
+}
+
+OutgoingMessage& OutgoingMessage::To(std::string_view name, std::string_view address) {
+  Replace(&handle_.to_name, name);
+  Replace(&handle_.to_address, address);
+  return *this;
+}
+
+OutgoingMessage& OutgoingMessage::Subject(std::string_view subject) {
+  Replace(&handle_.subject, subject);
+  return *this;
+}
+
+OutgoingMessage& OutgoingMessage::Attributes(std::string_view attributes) {
+  Replace(&handle_.attributes, attributes);
+  return *this;
+}
+
+OutgoingMessage& OutgoingMessage::Notice() {
+  handle_.notice = 1;
+  handle_.notice2 = 1;
+  return *this;
+}
+
+OutgoingMessage& OutgoingMessage::Line(std::string_view text) {
+  support::ListAppend(handle_.body, BodyLine(text));
+  return *this;
+}
+
+int32_t OutgoingMessage::Post(const RobotHost& host) {
+  const int32_t result = host.post_message(&handle_);
+  host.dispose_message(&handle_);
+  return result;
+}
+
+}  // namespace tessera::robot

@@ -1,0 +1,100 @@
+// request.cc -- one netmail to the robot, from its sender's check to its kill.
+#include "robot/request.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "robot/commands.h"
+#include "robot/config_index.h"
+#include "robot/refusals.h"
+#include "robot/replies.h"
+#include "support/address.h"
+#include "support/list.h"
+#include "support/log_sink.h"
+#include "support/text.h"
+
+namespace tessera::robot {
+namespace {
+
+std::string Text(const char* text) { return text == nullptr ? std::string() : std::string(text); }
+
+// Ctrl-Break stays off from the first change of the request until it is finished.
+class BreakGuard {
+ public:
+  explicit BreakGuard(const RobotHost& host) : host_(host) {
+    if (host_.disable_break != nullptr) host_.disable_break();
+  }
+  ~BreakGuard() {
+    if (host_.restore_break != nullptr) host_.restore_break();
+  }
+  BreakGuard(const BreakGuard&) = delete;
+  BreakGuard& operator=(const BreakGuard&) = delete;
+
+ private:
+  const RobotHost& host_;
+};
+
+void Kill(ScanContext& context, TsMessage* message) {
+  support::Log('*', "Kill message: " + std::to_string(message->number) + ".MSG");
+  context.host.kill_message(message);
+}
+
+// +P: the request stays, written anew with the received mark, so later scans skip it.
+void Keep(ScanContext& context, TsMessage* message) {
+  char* read = message->attributes;
+  char* marked = support::CopyText((Text(read) + " RCV").c_str());
+  message->attributes = marked;
+  context.host.kill_message(message);
+  context.host.post_message(message);
+  message->attributes = read;
+  std::free(marked);
+}
+
+void RunBody(ScanContext& context, Request& request, const TsMessage& message) {
+  for (int32_t i = 0; i < support::ListCount(message.body); ++i) {
+    const std::string line =
+        support::Trim(Text(static_cast<const char*>(support::ListItem(message.body, i))));
+    if (!line.empty() && line[0] == '\x01') continue;
+    if (line.starts_with("---")) return;
+    RunCommand(context, request, line);
+  }
+}
+
+}  // namespace
+
+void HandleRequest(ScanContext& context, TsMessage* message, const TsStoredAddress& to) {
+  Request request;
+  request.to = to;
+  if (!support::ParseAddress(Text(message->from_address), &request.from) || request.from.zone == 0)
+    return;
+  BreakGuard guard(context.host);
+  request.link = FindLink(context.setup, request.from);
+  if (request.link == nullptr) {
+    support::Log('I', "Request from " + support::PrintAddress(request.from) + " [unknown link]");
+    RefuseUnknownLink(context, request.from);
+    support::Log('*', "Unknown link request audit. Ignored!");
+    Kill(context, message);
+    return;
+  }
+  const TsLink& link = *request.link;
+  support::Log('I', "Request from " + LinkAddress(link));
+  if (support::Upper(Text(message->subject)) != support::Upper(Text(link.password))) {
+    RefuseWrongPassword(context, request.from);
+    support::Log('*', "Link send incorrect password. Ignored!");
+    Kill(context, message);
+    return;
+  }
+
+  request.first_reply = context.reply_counter;
+  RunBody(context, request, *message);
+  RenderPending(context, request, "AREAFIX.TPL");
+  context.files.WriteChanges(context.Index());
+  PostReplies(context, request);
+  if (link.flags.p == 0) {
+    Kill(context, message);
+  } else {
+    Keep(context, message);
+  }
+}
+
+}  // namespace tessera::robot

@@ -1,0 +1,306 @@
+// robot_test_support.h -- fixtures of the robot tests: a node folder whose configuration the
+// real CORE.DLL reads, and an in-memory netmail area behind the message-base functions.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/library.h"
+#include "robot/robot_host.h"
+#include "robot/scan.h"
+#include "support/list.h"
+#include "support/paths.h"
+#include "support/test_helpers.h"
+#include "tessera/plugin.h"
+
+namespace tessera::robot::testing {
+
+// One netmail as the fake area holds it, or as a post handed it over.
+struct Netmail {
+  std::string directory;
+  std::string from_name, from_address, to_name, to_address, subject, attributes;
+  std::vector<std::string> body;
+  bool notice = false;  // both option bytes set
+};
+
+// The netmail area the five message-base functions work on, shared by the whole process.
+// A post right after the kill of the same number writes that message anew (as VELLUM.DLL
+// does); every post is also kept in posted(), in order.
+class FakeBase {
+ public:
+  static FakeBase& Get() {
+    static FakeBase base;
+    return base;
+  }
+  void Reset() {
+    messages.clear();
+    posted.clear();
+    killed.clear();
+    bodies_read = 0;
+    post_result = 0;
+    last_kill_ = -1;
+  }
+  RobotHost Host() const {
+    RobotHost host;
+    host.read_message = ReadMessage;
+    host.read_header = ReadHeader;
+    host.kill_message = KillMessage;
+    host.post_message = PostMessage;
+    host.dispose_message = DisposeMessage;
+    host.disable_break = [] { Get().breaks.push_back("disabled"); };
+    host.restore_break = [] { Get().breaks.push_back("restored"); };
+    return host;
+  }
+  // The posts addressed to `name`, in order.
+  std::vector<Netmail> PostedTo(const std::string& name) const {
+    std::vector<Netmail> found;
+    for (const Netmail& mail : posted) {
+      if (mail.to_name == name) found.push_back(mail);
+    }
+    return found;
+  }
+
+  std::map<int32_t, Netmail> messages;
+  std::vector<Netmail> posted;
+  std::vector<int32_t> killed;
+  std::vector<std::string> breaks;
+  int bodies_read = 0;
+  int32_t post_result = 0;
+
+ private:
+  static std::string Text(const char* text) { return text == nullptr ? "" : text; }
+
+  // What a read put into one handle, freed by its next read or its dispose.
+  struct Given {
+    std::vector<void*> texts;
+    TsList* body = nullptr;
+  };
+
+  char* Give(TsMessage* handle, const std::string& text) {
+    char* copy = support::CopyText(text.c_str());
+    if (copy != nullptr) given_[handle].texts.push_back(copy);
+    return copy;
+  }
+  void Release(TsMessage* handle) {
+    Given& given = given_[handle];
+    for (char** field : {&handle->from_name, &handle->from_address, &handle->to_address,
+                         &handle->to_name, &handle->subject, &handle->attributes}) {
+      for (void* text : given.texts) {
+        if (*field == text) *field = nullptr;
+      }
+    }
+    for (void* text : given.texts) std::free(text);
+    if (handle->body == given.body) handle->body = nullptr;
+    support::DisposeList(given.body, nullptr);
+    given_.erase(handle);
+  }
+  void Fill(TsMessage* handle, const Netmail& mail, bool with_body) {
+    handle->from_name = Give(handle, mail.from_name);
+    handle->from_address = Give(handle, mail.from_address);
+    handle->to_address = Give(handle, mail.to_address);
+    handle->to_name = Give(handle, mail.to_name);
+    handle->subject = Give(handle, mail.subject);
+    handle->attributes = Give(handle, mail.attributes);
+    if (!with_body) return;
+    ++bodies_read;
+    TsList* body = support::NewList();
+    for (const std::string& line : mail.body) {
+      char* copy = static_cast<char*>(std::calloc(line.size() + 1, 1));
+      line.copy(copy, line.size());
+      support::ListAppend(body, copy);
+    }
+    given_[handle].body = body;
+    handle->body = body;
+  }
+
+  static int32_t TS_CALL ReadMessage(TsMessage* handle) {
+    FakeBase& base = Get();
+    base.Release(handle);
+    base.last_kill_ = -1;
+    auto found = base.messages.lower_bound(handle->number);
+    if (found == base.messages.end()) return 5;
+    handle->number = found->first;
+    base.Fill(handle, found->second, true);
+    return 0;
+  }
+  static int32_t TS_CALL ReadHeader(TsMessage* handle) {
+    FakeBase& base = Get();
+    base.Release(handle);
+    base.last_kill_ = -1;
+    if (base.messages.empty() || handle->number > base.messages.rbegin()->first) return 5;
+    auto found = base.messages.find(handle->number);
+    if (found == base.messages.end()) return 4;
+    base.Fill(handle, found->second, false);
+    return 0;
+  }
+  static void TS_CALL KillMessage(TsMessage* handle) {
+    FakeBase& base = Get();
+    base.messages.erase(handle->number);
+    base.killed.push_back(handle->number);
+    base.last_kill_ = handle->number;
+  }
+  static int32_t TS_CALL PostMessage(TsMessage* handle) {
+    FakeBase& base = Get();
+    Netmail mail;
+    mail.directory = Text(handle->directory);
+    mail.from_name = Text(handle->from_name);
+    mail.from_address = Text(handle->from_address);
+    mail.to_name = Text(handle->to_name);
+    mail.to_address = Text(handle->to_address);
+    mail.subject = Text(handle->subject);
+    mail.attributes = Text(handle->attributes);
+    mail.notice = handle->notice == 1 && handle->notice2 == 1;
+    for (int32_t i = 0; i < support::ListCount(handle->body); ++i)
+      mail.body.push_back(Text(static_cast<const char*>(support::ListItem(handle->body, i))));
+    base.posted.push_back(mail);
+    if (base.last_kill_ == handle->number) base.messages[handle->number] = mail;
+    base.last_kill_ = -1;
+    return base.post_result;
+  }
+  static void TS_CALL DisposeMessage(TsMessage* handle) {
+    Get().Release(handle);
+    Get().last_kill_ = -1;
+  }
+
+  std::map<TsMessage*, Given> given_;
+  int32_t last_kill_ = -1;
+};
+
+// The configuration of a folder as CORE.DLL ($TESSERA_BIN_DIR/CORE.DLL) reads it, released
+// again by the destructor.
+class LoadedConfig {
+ public:
+  explicit LoadedConfig(const std::string& home) {
+    static platform::LibraryHandle library = [] {
+      const char* bin = std::getenv("TESSERA_BIN_DIR");
+      return platform::LoadLibrary(support::JoinPath(bin == nullptr ? "." : bin, "CORE.DLL"));
+    }();
+    if (library == nullptr) {
+      ADD_FAILURE() << "CORE.DLL not loaded: " << platform::LibraryError();
+      return;
+    }
+    auto vinit = reinterpret_cast<TsVinitFunction>(platform::FindSymbol(library, "vinit"));
+    auto read = reinterpret_cast<TsReadConfigFunction>(platform::FindSymbol(library, "readconfig"));
+    auto parse =
+        reinterpret_cast<TsParseConfigFunction>(platform::FindSymbol(library, "parseconfig"));
+    dispose_ =
+        reinterpret_cast<TsDisposeConfigFunction>(platform::FindSymbol(library, "disposeconfig"));
+    vinit(Service);
+    home_ = support::CopyText(home.c_str());
+    setup_.home = home_;
+    read(&setup_, &lines_);
+    parse(&setup_, lines_);
+  }
+  ~LoadedConfig() {
+    if (dispose_ != nullptr) dispose_(&setup_);
+    std::free(home_);
+  }
+  LoadedConfig(const LoadedConfig&) = delete;
+  LoadedConfig& operator=(const LoadedConfig&) = delete;
+
+  TsSetup& setup() { return setup_; }
+  TsList* lines() { return lines_; }
+  // Log lines of CORE.DLL ("<mark>CORE.DLL: ..."), kept for failure messages.
+  static std::vector<std::string>& CoreLog() {
+    static std::vector<std::string> lines;
+    return lines;
+  }
+
+ private:
+  static int32_t TS_CALL Service(const char*, const char* text2, int32_t, int32_t, int32_t code) {
+    if (code == TS_SERVICE_LOG && text2 != nullptr) CoreLog().push_back(text2);
+    return 0;
+  }
+
+  TsSetup setup_{};
+  TsList* lines_ = nullptr;
+  char* home_ = nullptr;
+  TsDisposeConfigFunction dispose_ = nullptr;
+};
+
+// A node folder with the language file CORE.DLL needs; tests write its configuration.
+class NodeFolder : public support::testing::TempDir {
+ public:
+  NodeFolder() {
+    std::string language;
+    for (int i = 1; i <= 200; ++i) language += "Message " + std::to_string(i) + "\n";
+    Write("TESSERA.LNG", language);
+  }
+  std::string Read(const std::string& name) const { return TempDir::Read(*this / name); }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(*this / name); }
+};
+
+// A node 2:5020/1000 (with the point 2:5020/1000.1) whose netmail area is the fake base:
+// tests write its configuration and templates, queue requests and scan.
+class RobotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FakeBase::Get().Reset();
+    FakeBase::Get().breaks.clear();
+  }
+
+  // TESSERA.CFG: the addresses and directories, then `body` (lines separated by "\n").
+  void Config(const std::string& body) {
+    std::string config = "ADDRESS 2:5020/1000 2:5020/1000.1\r\nNETMAIL " + node_ / "netmail" + " " +
+                         node_ / "reply" + "\r\nTEMP " + node_ / "temp" + "\r\nTEMPLATEDIR " +
+                         node_ / "template" + "\r\n";
+    node_.Write("TESSERA.CFG", config + CrLf(body));
+  }
+  static std::string CrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  }
+  void Template(const std::string& name, const std::string& lines) {
+    node_.Write("template/" + name, lines);
+  }
+  // A netmail to the robot under the next free number (from 2).
+  int32_t Request(const std::string& from, const std::string& subject,
+                  const std::vector<std::string>& body, const std::string& to_name = "Tessera",
+                  const std::string& to = "2:5020/1000.0", const std::string& attributes = "PVT") {
+    FakeBase& base = FakeBase::Get();
+    const int32_t number = base.messages.empty() ? 2 : base.messages.rbegin()->first + 1;
+    Netmail mail;
+    mail.from_name = "Some Sysop";
+    mail.from_address = from;
+    mail.to_name = to_name;
+    mail.to_address = to;
+    mail.subject = subject;
+    mail.attributes = attributes;
+    mail.body = body;
+    base.messages[number] = mail;
+    return number;
+  }
+  // Reads the configuration (once per test unless Reload) and runs SCAN.
+  void Scan() {
+    if (config_ == nullptr) config_ = std::make_unique<LoadedConfig>(node_.path());
+    const RobotHost host = FakeBase::Get().Host();
+    ScanNetmail(config_->setup(), config_->lines(), host);
+  }
+  void Reload() { config_ = std::make_unique<LoadedConfig>(node_.path()); }
+  TsSetup& setup() { return config_->setup(); }
+
+  // The replies to `name` (posts with the robot's reply subject), their body lines without
+  // the first (the FLAGS kludge).
+  std::vector<std::vector<std::string>> Replies(const std::string& name = "Some Link") const {
+    std::vector<std::vector<std::string>> replies;
+    for (const Netmail& mail : FakeBase::Get().PostedTo(name)) {
+      if (mail.subject != "Answer on your request ...") continue;
+      replies.emplace_back(mail.body.begin() + (mail.body.empty() ? 0 : 1), mail.body.end());
+    }
+    return replies;
+  }
+  bool Logged(const std::string& line) const { return log_.Has(line); }
+  std::string Log() const { return log_.All(); }
+
+  NodeFolder node_;
+  support::testing::LogCapture log_;
+  std::unique_ptr<LoadedConfig> config_;
+};
+
+}  // namespace tessera::robot::testing

@@ -1,0 +1,163 @@
+// scan_test.cc -- SCAN picking requests, refusing strangers and wrong passwords, keeping +P.
+#include "robot/scan.h"
+
+#include <gtest/gtest.h>
+
+#include "robot/robot_test_support.h"
+#include "support/text.h"
+
+namespace tessera::robot {
+namespace {
+
+using testing::FakeBase;
+using testing::Netmail;
+
+class ScanTest : public testing::RobotTest {
+ protected:
+  void SetUp() override {
+    RobotTest::SetUp();
+    Template("AREAFIX.TPL", "@headResults:\n@item@area@ @status@\n");
+    Template("LIST.TPL", "@item@status@ @area@\n");
+    node_.Write("areas.cfg", CrLf("FECHOAREA ALPHA\nGROUP A\nLINKS 2:5020/1\n"
+                                  "FECHOAREA BETA\nGROUP A\n"));
+    Config(
+        "NODE 2:5020/1 UPPASS %A \"Uplink Sysop\"\n"
+        "NODE 2:5020/2 Secret %A \"Some Link\"\n"
+        "NODE 2:5020/3 KEEPER %A +P \"Keeping Link\"\n"
+        "INCLUDE " +
+        node_ / "areas.cfg" + "\n");
+  }
+};
+
+TEST_F(ScanTest, ARequestToARobotNameAtAnOwnAddressIsAnswered) {
+  Request("2:5020/2.0", "SECRET", {"+BETA"}, "tessera");                   // any letter case
+  Request("2:5020/2.0", "SECRET", {"+BETA"}, "Tessera", "2:5020/1000.7");  // not our point
+  Request("2:5020/2.0", "SECRET", {"+BETA"}, "Tessera", "2:5020/1000.1", "PVT RCV");
+  Request("2:5020/2.0", "SECRET", {"+BETA"}, "Somebody");
+  Scan();
+  ASSERT_EQ(Replies().size(), 1u) << Log();
+  EXPECT_EQ(Replies()[0], (std::vector<std::string>{"Results:", "BETA linked"}));
+  EXPECT_EQ(FakeBase::Get().killed, std::vector<int32_t>{2});
+  EXPECT_EQ(FakeBase::Get().messages.size(), 3u);
+  EXPECT_TRUE(Logged("IRequest from 2:5020/2.0"));
+  EXPECT_TRUE(Logged("*Kill message: 2.MSG"));
+  EXPECT_TRUE(Logged("+Scanning library started ..."));
+  EXPECT_TRUE(Logged("+Scanning library stopped."));
+  EXPECT_EQ(FakeBase::Get().breaks, (std::vector<std::string>{"disabled", "restored"}));
+}
+
+TEST_F(ScanTest, TheReplyComesFromTheAddressTheRequestWentTo) {
+  Request("2:5020/2.0", "secret", {"+BETA"}, "ALLFIX", "2:5020/1000.1");
+  Scan();
+  const std::vector<Netmail> posts = FakeBase::Get().PostedTo("Some Link");
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0].from_name, "Tessera");
+  EXPECT_EQ(posts[0].from_address, "2:5020/1000.1");
+  EXPECT_EQ(posts[0].to_address, "2:5020/2.0");
+  EXPECT_EQ(posts[0].attributes, "PVT LOC");
+  EXPECT_EQ(posts[0].body[0],
+            "\x01"
+            "FLAGS: DIR ");
+  EXPECT_EQ(posts[0].directory, support::Upper(node_ / "reply"));  // words are upper case
+  EXPECT_FALSE(posts[0].notice);
+}
+
+TEST_F(ScanTest, StrangersAndWrongPasswordsGetTwoMessagesAndChangeNothing) {
+  const std::string config = node_.Read("TESSERA.CFG");
+  const std::string areas = node_.Read("areas.cfg");
+  node_.Write("FORWARD.DAT", "1 OLD 2:5020/2.0 \r\n");
+  Request("2:5020/9.0", "", {"+BETA", "%LIST"});
+  Request("2:5020/3.0", "WRONG", {"+BETA", "%LIST", "-ALPHA"});
+  Scan();
+  EXPECT_EQ(node_.Read("TESSERA.CFG"), config);
+  EXPECT_EQ(node_.Read("areas.cfg"), areas);
+  EXPECT_EQ(node_.Read("FORWARD.DAT"), "1 OLD 2:5020/2.0 \r\n");
+  EXPECT_FALSE(node_.Exists("areas.BAK"));
+  // Both killed, the +P link's too; nothing else was posted.
+  EXPECT_EQ(FakeBase::Get().killed, (std::vector<int32_t>{2, 3}));
+  EXPECT_TRUE(FakeBase::Get().messages.empty());
+  const std::vector<Netmail>& posts = FakeBase::Get().posted;
+  ASSERT_EQ(posts.size(), 4u);
+  for (const Netmail& post : posts) {
+    EXPECT_EQ(post.from_name, "Tessera");
+    EXPECT_EQ(post.from_address, "2:5020/1000.0");
+    EXPECT_EQ(post.to_name, "Sysop");
+    EXPECT_TRUE(post.notice);
+    for (const std::string& line : post.body) EXPECT_EQ(line.find("ALPHA"), std::string::npos);
+  }
+  EXPECT_EQ(posts[0].to_address, "2:5020/1000.0");
+  EXPECT_EQ(posts[0].subject, "Unknown link requested audit.");
+  EXPECT_EQ(posts[0].attributes, "PVT LOC RCV");
+  EXPECT_EQ(posts[0].body, (std::vector<std::string>{
+                               "Tessera detected request of audit from unknown link - 2:5020/9.0",
+                               "", "Access is denied!"}));
+  EXPECT_EQ(posts[1].to_address, "2:5020/9.0");
+  EXPECT_EQ(posts[1].subject, "You not listed on my system!");
+  EXPECT_EQ(posts[1].attributes, "PVT LOC HLD");
+  EXPECT_EQ(posts[1].body,
+            (std::vector<std::string>{"You not listed in my config, and your access is denied.",
+                                      "Contact to SysOp for fix it!"}));
+  EXPECT_EQ(posts[2].subject, "Get request to audit with incorrect password.");
+  EXPECT_EQ(posts[2].attributes, "PVT LOC RCV");
+  EXPECT_EQ(posts[2].body,
+            (std::vector<std::string>{
+                "Tessera detected request of audit from link - 2:5020/3.0 with incorrect password!",
+                "", "Access is denied!"}));
+  EXPECT_EQ(posts[3].to_address, "2:5020/3.0");
+  EXPECT_EQ(posts[3].subject, "Incorrect password!");
+  EXPECT_EQ(posts[3].body,
+            (std::vector<std::string>{"You request audit with me, but send me incorrect password.",
+                                      "Contact to SysOp for fix it this problem.", "",
+                                      "Access is denied!"}));
+  EXPECT_TRUE(Logged("IRequest from 2:5020/9.0 [unknown link]"));
+  EXPECT_TRUE(Logged("*Unknown link request audit. Ignored!"));
+  EXPECT_TRUE(Logged("IRequest from 2:5020/3.0"));
+  EXPECT_TRUE(Logged("*Link send incorrect password. Ignored!"));
+  EXPECT_TRUE(Logged("*Kill message: 3.MSG"));
+  EXPECT_EQ(Log().find("Fileecho:"), std::string::npos);
+}
+
+TEST_F(ScanTest, KludgesAreSkippedAndTheTearLineEndsTheCommands) {
+  Request("2:5020/2.0", "SECRET",
+          {"\x01MSGID: 2:5020/2 12345678", "  +BETA  ", "--- GoldED", "-ALPHA"});
+  Request("2:5020/2.0", "SECRET", {"+ALPHA"});  // no tear line: answered all the same
+  Scan();
+  ASSERT_EQ(Replies().size(), 2u);
+  EXPECT_EQ(Replies()[0], (std::vector<std::string>{"Results:", "BETA linked"}));
+  EXPECT_EQ(Replies()[1], (std::vector<std::string>{"Results:", "ALPHA linked"}));
+}
+
+TEST_F(ScanTest, APlusPRequestStaysMarkedAndIsNotTakenAgain) {
+  const int32_t number =
+      Request("2:5020/3.0", "KEEPER", {"+BETA"}, "Tessera", "2:5020/1000.0", "PVT");
+  Scan();
+  ASSERT_EQ(FakeBase::Get().messages.count(number), 1u);
+  EXPECT_EQ(FakeBase::Get().messages[number].attributes, "PVT RCV");
+  EXPECT_EQ(FakeBase::Get().messages[number].body, std::vector<std::string>{"+BETA"});
+  EXPECT_FALSE(Logged("*Kill message: 2.MSG"));
+  ASSERT_EQ(Replies("Keeping Link").size(), 1u);
+
+  FakeBase::Get().posted.clear();
+  Reload();
+  Scan();
+  EXPECT_TRUE(FakeBase::Get().posted.empty());
+}
+
+TEST_F(ScanTest, GapsArePassedByTheirHeaders) {
+  Request("2:5020/2.0", "SECRET", {"+BETA"});
+  FakeBase::Get().messages[40] = FakeBase::Get().messages[2];
+  FakeBase::Get().messages[40].to_name = "SysOp";
+  Scan();
+  EXPECT_EQ(FakeBase::Get().bodies_read, 2);  // 2.msg and 40.msg, not the gap between
+  EXPECT_EQ(Replies().size(), 1u);
+}
+
+TEST_F(ScanTest, AnEmptyAreaLogsOnlyTheStartAndTheStop) {
+  Scan();
+  EXPECT_EQ(log_.lines(), (std::vector<std::string>{"+Scanning library started ...",
+                                                    "+Scanning library stopped."}));
+  EXPECT_TRUE(FakeBase::Get().breaks.empty());
+}
+
+}  // namespace
+}  // namespace tessera::robot
