@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs.h"
 #include "platform/library.h"
 #include "robot/robot_host.h"
 #include "robot/scan.h"
@@ -231,8 +232,16 @@ class NodeFolder : public support::testing::TempDir {
     for (int i = 1; i <= 200; ++i) language += "Message " + std::to_string(i) + "\n";
     Write("TESSERA.LNG", language);
   }
-  std::string Read(const std::string& name) const { return TempDir::Read(*this / name); }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(*this / name); }
+  // Names are looked up case-insensitively, as the program does.
+  std::string Read(const std::string& name) const {
+    std::string contents;
+    platform::ReadWholeFile(*this / name, &contents);
+    return contents;
+  }
+  bool Exists(const std::string& name) const {
+    platform::DirEntry entry;
+    return platform::Stat(*this / name, &entry);
+  }
 };
 
 // A node 2:5020/1000 (with the point 2:5020/1000.1) whose netmail area is the fake base:
@@ -282,7 +291,11 @@ class RobotTest : public ::testing::Test {
     const RobotHost host = FakeBase::Get().Host();
     ScanNetmail(config_->setup(), config_->lines(), host);
   }
-  void Reload() { config_ = std::make_unique<LoadedConfig>(node_.path()); }
+  // CORE.DLL holds one configuration at a time: the old one goes first.
+  void Reload() {
+    config_.reset();
+    config_ = std::make_unique<LoadedConfig>(node_.path());
+  }
   TsSetup& setup() { return config_->setup(); }
 
   // The replies to `name` (posts with the robot's reply subject), their body lines without

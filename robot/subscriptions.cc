@@ -27,6 +27,14 @@ void RemoveSubscriptions(const TsLink& link, TsFileecho* fileecho) {
   }
 }
 
+void PauseInPlace(const TsLink& link, TsFileecho* fileecho) {
+  for (int32_t i = 0; i < support::ListCount(fileecho->subscriptions); ++i) {
+    auto* subscription =
+        static_cast<TsSubscription*>(support::ListItem(fileecho->subscriptions, i));
+    if (IsLinkOf(*subscription, link)) subscription->address->flag = 0;
+  }
+}
+
 }  // namespace
 
 TsSubscription* FindSubscription(const TsFileecho& fileecho, const TsLink& link) {
@@ -64,7 +72,12 @@ std::string UnlinkFromArea(const TsLink& link, TsFileecho* fileecho, CommandMode
     return "unlinked";
   }
   if (subscription->address->flag == 0) return "already paused";
-  LinkToArea(link, fileecho, Activity::kPaused);
+  if (AccessMode(link, *fileecho) != '-') {
+    LinkToArea(link, fileecho, Activity::kPaused);
+  } else {
+    // Linked again through the rules, a subscription the sysop gave by hand would be lost.
+    PauseInPlace(link, fileecho);
+  }
   return "paused";
 }
 

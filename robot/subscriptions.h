@@ -26,8 +26,9 @@ int32_t SubscriberCount(const TsFileecho& fileecho);
 std::string LinkToArea(const TsLink& link, TsFileecho* fileecho, Activity activity);
 
 // kNormal: removes the link's subscriptions, "unlinked". kPause: "already paused" when its
-// subscription is paused, else it is linked again as paused (LinkToArea), "paused". A link
-// without a subscription: "not linked".
+// subscription is paused, else it is linked again as paused (LinkToArea), "paused"; one the
+// access rules would not give (the sysop linked it by hand) is paused where it stands
+// instead of being dropped. A link without a subscription: "not linked".
 std::string UnlinkFromArea(const TsLink& link, TsFileecho* fileecho, CommandMode mode);
 
 }  // namespace tessera::robot
