@@ -11,14 +11,9 @@
 namespace tessera::robot {
 namespace {
 
-using testing::FakeBase;
-
 class AreaCommandTest : public testing::RobotTest {
  protected:
-  void SetUp() override {
-    RobotTest::SetUp();
-    Template("AREAFIX.TPL", "@item@area@: @status@\n");
-  }
+  void SetUp() override { Template("AREAFIX.TPL", "@item@area@: @status@\n"); }
   // The link 2:5020/2 (password SECRET, +S10 +W10, groups A and B) and `areas` in
   // areas.cfg, which TESSERA.CFG includes.
   void Areas(const std::string& areas, const std::string& more_nodes = "") {
@@ -28,7 +23,7 @@ class AreaCommandTest : public testing::RobotTest {
   }
   // One request of the link; its single reply's lines.
   std::vector<std::string> Ask(const std::vector<std::string>& commands) {
-    FakeBase::Get().posted.clear();
+    base_.posted.clear();
     Request("2:5020/2.0", "SECRET", commands);
     Scan();
     const auto replies = Replies();
@@ -91,7 +86,7 @@ TEST_F(AreaCommandTest, PauseAndResumeEverySubscription) {
   EXPECT_EQ(node_.Read("areas.cfg"), CrLf("FECHOAREA ONE\nLinks     2:5020/7.0 -2\n"
                                           "FECHOAREA TWO\nLinks     -2:5020/2.0\n"
                                           "FECHOAREA THREE\n"));
-  FakeBase::Get().posted.clear();
+  base_.posted.clear();
   Request("2:5020/2.0", "SECRET", {"%RESUME", "%UNPAUSE"});
   Scan();
   // One reply per command.
@@ -125,7 +120,7 @@ TEST_F(AreaCommandTest, AllTakesTheLinksGroupsAndAnOptionalGroupArgument) {
 TEST_F(AreaCommandTest, AnInvisibleFileechoIsRefusedAndItsFileLeftAlone) {
   Areas("FECHOAREA SECRET\nFLAGS -V\nLINKS 2:5020/2\n");
   const std::string before = node_.Read("areas.cfg");
-  FakeBase::Get().posted.clear();
+  base_.posted.clear();
   Request("2:5020/2.0", "SECRET", {"+SECRET", "-SECRET"});
   Scan();
   EXPECT_TRUE(Logged("*Link try access to invisible fileecho: SECRET - access denied!"));
@@ -188,7 +183,7 @@ TEST_F(AreaCommandTest, AFileThatCannotBeRewrittenGivesNoItemAndNoChange) {
   Areas("FECHOAREA ONE\nLINKS 2:5020/2\nFECHOAREA TWO\n");
   std::filesystem::create_directories(node_ / "areas.TMP");  // the temporary file's name
   const std::string before = node_.Read("areas.cfg");
-  FakeBase::Get().posted.clear();
+  base_.posted.clear();
   Request("2:5020/2.0", "SECRET", {"+TWO", "-ONE"});
   Scan();
   EXPECT_TRUE(Replies().empty());
@@ -207,7 +202,7 @@ TEST_F(AreaCommandTest, ANameWithBlanksIsNeverForwardedNorWritten) {
             (std::vector<std::string>{"FOO 2:5020/9 -0: unknown fechoarea",
                                       "FOO\t2:5020/9: unknown fechoarea"}));
   EXPECT_FALSE(node_.Exists("FORWARD.DAT"));
-  EXPECT_TRUE(FakeBase::Get().PostedTo("SysOp").empty());
+  EXPECT_TRUE(base_.PostedTo("SysOp").empty());
 }
 
 }  // namespace

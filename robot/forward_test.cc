@@ -11,13 +11,11 @@
 namespace tessera::robot {
 namespace {
 
-using testing::FakeBase;
 using testing::Netmail;
 
 class ForwardTest : public testing::RobotTest {
  protected:
   void SetUp() override {
-    RobotTest::SetUp();
     Template("AREAFIX.TPL", "@item@area@: @status@\n");
     Config(
         "NODE 2:5020/1 UPPASS &H \"Uplink One\"\n"
@@ -45,7 +43,7 @@ class ForwardTest : public testing::RobotTest {
 TEST_F(ForwardTest, TheFirstUplinkOfferingTheAreaGetsTheRequest) {
   EXPECT_EQ(Ask("2:5020/2.0", "SECRET", {"+fido.news"}, "Some Link"),
             std::vector<std::string>{"FIDO.NEWS: request forwarded to 2:5020/1.0"});
-  const std::vector<Netmail> sent = FakeBase::Get().PostedTo("SysOp");
+  const std::vector<Netmail> sent = base_.PostedTo("SysOp");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].from_name, "Tessera+");
   EXPECT_EQ(sent[0].from_address, "2:5020/1000.0");
@@ -68,7 +66,7 @@ TEST_F(ForwardTest, LevelLowerCaseStrippedPlusAndTheFromAddress) {
   // +L1 is below the first uplink's -L5; the catch-all mask of the second takes it.
   EXPECT_EQ(Ask("2:5020/6.0", "LOW", {"+FIDO.X"}, "Low Level"),
             std::vector<std::string>{"FIDO.X: request forwarded to 2:5020/5.0"});
-  const std::vector<Netmail> sent = FakeBase::Get().PostedTo("SysOp");
+  const std::vector<Netmail> sent = base_.PostedTo("SysOp");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].from_address, "2:5020/1000.1");
   EXPECT_EQ(sent[0].subject, "UP5PASS");
@@ -84,7 +82,7 @@ TEST_F(ForwardTest, TwoForwardsInOneRequestAndTheFlagOfALinkWithMinusN) {
             (std::vector<std::string>{"B.ONE: request forwarded to 2:5020/5.0",
                                       "A.TWO: request forwarded to 2:5020/5.0",
                                       "C.THREE: unknown fechoarea"}));
-  EXPECT_EQ(FakeBase::Get().PostedTo("SysOp").size(), 2u);
+  EXPECT_EQ(base_.PostedTo("SysOp").size(), 2u);
   EXPECT_EQ(Database(), "T A.TWO 2:5020/3.0 -0\r\nT B.ONE 2:5020/3.0 -0\r\n");
 }
 
@@ -94,10 +92,10 @@ TEST_F(ForwardTest, DisabledLimitedAndFailedForwards) {
             std::vector<std::string>{"FIDO.NEW: forward limit reached"});
   EXPECT_EQ(Ask("2:5020/4.0", "FOURTH", {"+FIDO.NEW"}, "No Forward"),
             std::vector<std::string>{"FIDO.NEW: forward disabled"});
-  EXPECT_TRUE(FakeBase::Get().PostedTo("SysOp").empty());
+  EXPECT_TRUE(base_.PostedTo("SysOp").empty());
   EXPECT_EQ(node_.Read("FORWARD.DAT"), "1 OLD.ONE 2:5020/2.0 \r\n2 OLD.TWO 2:5020/2.0 \r\n");
 
-  FakeBase::Get().post_result = 3;
+  base_.post_result = 3;
   EXPECT_EQ(Ask("2:5020/3.0", "THIRD", {"+NEW.AREA"}, "Third Link"),
             std::vector<std::string>{"NEW.AREA: forward error"});
   EXPECT_TRUE(Logged("!Unable post forward message!"));

@@ -75,9 +75,9 @@ OutgoingMessage& OutgoingMessage::Line(std::string_view text) {
   return *this;
 }
 
-int32_t OutgoingMessage::Post(const RobotHost& host) {
-  const int32_t result = host.post_message(&handle_);
-  host.dispose_message(&handle_);
+int32_t OutgoingMessage::Post(RobotHost& host) {
+  const int32_t result = host.PostMessage(&handle_);
+  host.DisposeMessage(&handle_);
   return result;
 }
 

@@ -31,7 +31,7 @@ class OutgoingMessage {
 
   bool HasArea() const { return handle_.directory != nullptr; }
   // postmessage, then disposemessage; the result of postmessage (0 is success).
-  int32_t Post(const RobotHost& host);
+  int32_t Post(RobotHost& host);
 
  private:
   static void Replace(char** field, std::string_view text);

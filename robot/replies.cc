@@ -74,7 +74,7 @@ void RenderReply(ScanContext& context, templates::Sections sections,
   report.sections = std::move(sections);
   report.output_file_name = ReplyFile(context.setup, context.reply_counter++);
   report.long_desc_margin = static_cast<std::size_t>(context.setup.ldesc_margin);
-  report.advance_progress = context.host.advance_progress;
+  report.advance_progress = context.host.Progress();
   if (platform::FileExists(report.output_file_name)) platform::RemoveFile(report.output_file_name);
   templates::RunReport(report, items);
 }

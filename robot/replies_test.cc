@@ -8,13 +8,11 @@
 namespace tessera::robot {
 namespace {
 
-using testing::FakeBase;
 using testing::Netmail;
 
 class RepliesTest : public testing::RobotTest {
  protected:
   void SetUp() override {
-    RobotTest::SetUp();
     Template("AREAFIX.TPL", "@headAreafix:\n@item@area@: @status@\n@footEnd of @area@.\n");
     Template("LIST.TPL", "@headList:\n@item[@status@] @area@ @areadesc@ (@security@/@from@)\n");
     Template("AVAIL.TPL", "@headAvail:\n@item@area@ @status@ @areadesc@ @security@ @from@\n");
@@ -69,13 +67,13 @@ TEST_F(RepliesTest, FlavourAndFlagsShapeTheAttributesAndTheKludge) {
   Request("2:5020/3.0", "HOLDER", {"+A"});
   Request("2:5020/4.0", "CRASHER", {"+A"});
   Scan();
-  const std::vector<Netmail> hold = FakeBase::Get().PostedTo("Holding Link");
+  const std::vector<Netmail> hold = base_.PostedTo("Holding Link");
   ASSERT_EQ(hold.size(), 1u);
   EXPECT_EQ(hold[0].attributes, "PVT LOC HLD");
   EXPECT_EQ(hold[0].body[0],
             "\x01"
             "FLAGS: K/S ");
-  const std::vector<Netmail> crash = FakeBase::Get().PostedTo("Crash Link");
+  const std::vector<Netmail> crash = base_.PostedTo("Crash Link");
   ASSERT_EQ(crash.size(), 1u);
   EXPECT_EQ(crash[0].attributes, "PVT LOC CRA");
   EXPECT_EQ(crash[0].body[0],
@@ -104,7 +102,7 @@ TEST_F(RepliesTest, ALeftOverReplyFileIsNotSentAlong) {
 }
 
 TEST_F(RepliesTest, AFailedPostIsLoggedAndItsFileDeleted) {
-  FakeBase::Get().post_result = 3;
+  base_.post_result = 3;
   Request("2:5020/2.0", "SECRET", {"+A"});
   Scan();
   EXPECT_TRUE(Logged("!Cannot post message. Error #3"));

@@ -21,22 +21,18 @@ std::string Text(const char* text) { return text == nullptr ? std::string() : st
 // Ctrl-Break stays off from the first change of the request until it is finished.
 class BreakGuard {
  public:
-  explicit BreakGuard(const RobotHost& host) : host_(host) {
-    if (host_.disable_break != nullptr) host_.disable_break();
-  }
-  ~BreakGuard() {
-    if (host_.restore_break != nullptr) host_.restore_break();
-  }
+  explicit BreakGuard(RobotHost& host) : host_(host) { host_.DisableBreak(); }
+  ~BreakGuard() { host_.RestoreBreak(); }
   BreakGuard(const BreakGuard&) = delete;
   BreakGuard& operator=(const BreakGuard&) = delete;
 
  private:
-  const RobotHost& host_;
+  RobotHost& host_;
 };
 
 void Kill(ScanContext& context, TsMessage* message) {
   support::Log('*', "Kill message: " + std::to_string(message->number) + ".MSG");
-  context.host.kill_message(message);
+  context.host.KillMessage(message);
 }
 
 // +P: the request stays, written anew with the received mark, so later scans skip it.
@@ -44,8 +40,8 @@ void Keep(ScanContext& context, TsMessage* message) {
   char* read = message->attributes;
   char* marked = support::CopyText((Text(read) + " RCV").c_str());
   message->attributes = marked;
-  context.host.kill_message(message);
-  context.host.post_message(message);
+  context.host.KillMessage(message);
+  context.host.PostMessage(message);
   message->attributes = read;
   std::free(marked);
 }

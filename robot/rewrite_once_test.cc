@@ -9,7 +9,6 @@
 namespace tessera::robot {
 namespace {
 
-using testing::FakeBase;
 using testing::LoadedConfig;
 using testing::NodeFolder;
 
@@ -55,8 +54,7 @@ TEST_F(RewriteOnceTest, AllAndPauseRewriteEachFileOnceWithTheSameResult) {
              CrLf("ADDRESS 2:5020/1000\n" + nodes + "INCLUDE " + copy / "areas.cfg" + "\n"));
   support::testing::LogCapture log;
   LoadedConfig config(copy.path());
-  const RobotHost host = FakeBase::Get().Host();
-  ScanContext context(config.setup(), config.lines(), host);
+  ScanContext context(config.setup(), config.lines(), base_);
   robot::Request request;
   ASSERT_TRUE(support::ParseAddress("2:5020/2", &request.from));
   request.to = request.from;

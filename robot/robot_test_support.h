@@ -29,34 +29,11 @@ struct Netmail {
   bool notice = false;  // both option bytes set
 };
 
-// The netmail area the five message-base functions work on, shared by the whole process.
-// A post right after the kill of the same number writes that message anew (as VELLUM.DLL
-// does); every post is also kept in posted(), in order.
-class FakeBase {
+// The netmail area behind the message-base functions, and the rest of the host. A post
+// right after the kill of the same number writes that message anew (as VELLUM.DLL does);
+// every post is also kept in posted(), in order.
+class FakeBase : public RobotHost {
  public:
-  static FakeBase& Get() {
-    static FakeBase base;
-    return base;
-  }
-  void Reset() {
-    messages.clear();
-    posted.clear();
-    killed.clear();
-    bodies_read = 0;
-    post_result = 0;
-    last_kill_ = -1;
-  }
-  RobotHost Host() const {
-    RobotHost host;
-    host.read_message = ReadMessage;
-    host.read_header = ReadHeader;
-    host.kill_message = KillMessage;
-    host.post_message = PostMessage;
-    host.dispose_message = DisposeMessage;
-    host.disable_break = [] { Get().breaks.push_back("disabled"); };
-    host.restore_break = [] { Get().breaks.push_back("restored"); };
-    return host;
-  }
   // The posts addressed to `name`, in order.
   std::vector<Netmail> PostedTo(const std::string& name) const {
     std::vector<Netmail> found;
@@ -65,6 +42,55 @@ class FakeBase {
     }
     return found;
   }
+
+  int32_t ReadMessage(TsMessage* handle) override {
+    Release(handle);
+    last_kill_ = -1;
+    auto found = messages.lower_bound(handle->number);
+    if (found == messages.end()) return 5;
+    handle->number = found->first;
+    Fill(handle, found->second, true);
+    return 0;
+  }
+  int32_t ReadHeader(TsMessage* handle) override {
+    Release(handle);
+    last_kill_ = -1;
+    if (messages.empty() || handle->number > messages.rbegin()->first) return 5;
+    auto found = messages.find(handle->number);
+    if (found == messages.end()) return 4;
+    Fill(handle, found->second, false);
+    return 0;
+  }
+  void KillMessage(TsMessage* handle) override {
+    messages.erase(handle->number);
+    killed.push_back(handle->number);
+    last_kill_ = handle->number;
+  }
+  int32_t PostMessage(TsMessage* handle) override {
+    Netmail mail;
+    mail.directory = Text(handle->directory);
+    mail.from_name = Text(handle->from_name);
+    mail.from_address = Text(handle->from_address);
+    mail.to_name = Text(handle->to_name);
+    mail.to_address = Text(handle->to_address);
+    mail.subject = Text(handle->subject);
+    mail.attributes = Text(handle->attributes);
+    mail.notice = handle->notice == 1 && handle->notice2 == 1;
+    for (int32_t i = 0; i < support::ListCount(handle->body); ++i)
+      mail.body.push_back(Text(static_cast<const char*>(support::ListItem(handle->body, i))));
+    posted.push_back(mail);
+    if (last_kill_ == handle->number) messages[handle->number] = mail;
+    last_kill_ = -1;
+    return post_result;
+  }
+  void DisposeMessage(TsMessage* handle) override {
+    Release(handle);
+    last_kill_ = -1;
+  }
+  void DisableBreak() override { breaks.push_back("disabled"); }
+  void RestoreBreak() override { breaks.push_back("restored"); }
+  void MessageDone() override {}
+  ProgressFunction Progress() const override { return nullptr; }
 
   std::map<int32_t, Netmail> messages;
   std::vector<Netmail> posted;
@@ -117,55 +143,6 @@ class FakeBase {
     }
     given_[handle].body = body;
     handle->body = body;
-  }
-
-  static int32_t TS_CALL ReadMessage(TsMessage* handle) {
-    FakeBase& base = Get();
-    base.Release(handle);
-    base.last_kill_ = -1;
-    auto found = base.messages.lower_bound(handle->number);
-    if (found == base.messages.end()) return 5;
-    handle->number = found->first;
-    base.Fill(handle, found->second, true);
-    return 0;
-  }
-  static int32_t TS_CALL ReadHeader(TsMessage* handle) {
-    FakeBase& base = Get();
-    base.Release(handle);
-    base.last_kill_ = -1;
-    if (base.messages.empty() || handle->number > base.messages.rbegin()->first) return 5;
-    auto found = base.messages.find(handle->number);
-    if (found == base.messages.end()) return 4;
-    base.Fill(handle, found->second, false);
-    return 0;
-  }
-  static void TS_CALL KillMessage(TsMessage* handle) {
-    FakeBase& base = Get();
-    base.messages.erase(handle->number);
-    base.killed.push_back(handle->number);
-    base.last_kill_ = handle->number;
-  }
-  static int32_t TS_CALL PostMessage(TsMessage* handle) {
-    FakeBase& base = Get();
-    Netmail mail;
-    mail.directory = Text(handle->directory);
-    mail.from_name = Text(handle->from_name);
-    mail.from_address = Text(handle->from_address);
-    mail.to_name = Text(handle->to_name);
-    mail.to_address = Text(handle->to_address);
-    mail.subject = Text(handle->subject);
-    mail.attributes = Text(handle->attributes);
-    mail.notice = handle->notice == 1 && handle->notice2 == 1;
-    for (int32_t i = 0; i < support::ListCount(handle->body); ++i)
-      mail.body.push_back(Text(static_cast<const char*>(support::ListItem(handle->body, i))));
-    base.posted.push_back(mail);
-    if (base.last_kill_ == handle->number) base.messages[handle->number] = mail;
-    base.last_kill_ = -1;
-    return base.post_result;
-  }
-  static void TS_CALL DisposeMessage(TsMessage* handle) {
-    Get().Release(handle);
-    Get().last_kill_ = -1;
   }
 
   std::map<TsMessage*, Given> given_;
@@ -248,11 +225,6 @@ class NodeFolder : public support::testing::TempDir {
 // tests write its configuration and templates, queue requests and scan.
 class RobotTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FakeBase::Get().Reset();
-    FakeBase::Get().breaks.clear();
-  }
-
   // TESSERA.CFG: the addresses and directories, then `body` (lines separated by "\n").
   void Config(const std::string& body) {
     std::string config = "ADDRESS 2:5020/1000 2:5020/1000.1\r\nNETMAIL " + node_ / "netmail" + " " +
@@ -272,8 +244,7 @@ class RobotTest : public ::testing::Test {
   int32_t Request(const std::string& from, const std::string& subject,
                   const std::vector<std::string>& body, const std::string& to_name = "Tessera",
                   const std::string& to = "2:5020/1000.0", const std::string& attributes = "PVT") {
-    FakeBase& base = FakeBase::Get();
-    const int32_t number = base.messages.empty() ? 2 : base.messages.rbegin()->first + 1;
+    const int32_t number = base_.messages.empty() ? 2 : base_.messages.rbegin()->first + 1;
     Netmail mail;
     mail.from_name = "Some Sysop";
     mail.from_address = from;
@@ -282,14 +253,13 @@ class RobotTest : public ::testing::Test {
     mail.subject = subject;
     mail.attributes = attributes;
     mail.body = body;
-    base.messages[number] = mail;
+    base_.messages[number] = mail;
     return number;
   }
   // Reads the configuration (once per test unless Reload) and runs SCAN.
   void Scan() {
     if (config_ == nullptr) config_ = std::make_unique<LoadedConfig>(node_.path());
-    const RobotHost host = FakeBase::Get().Host();
-    ScanNetmail(config_->setup(), config_->lines(), host);
+    ScanNetmail(config_->setup(), config_->lines(), base_);
   }
   // CORE.DLL holds one configuration at a time: the old one goes first.
   void Reload() {
@@ -302,7 +272,7 @@ class RobotTest : public ::testing::Test {
   // the first (the FLAGS kludge).
   std::vector<std::vector<std::string>> Replies(const std::string& name = "Some Link") const {
     std::vector<std::vector<std::string>> replies;
-    for (const Netmail& mail : FakeBase::Get().PostedTo(name)) {
+    for (const Netmail& mail : base_.PostedTo(name)) {
       if (mail.subject != "Answer on your request ...") continue;
       replies.emplace_back(mail.body.begin() + (mail.body.empty() ? 0 : 1), mail.body.end());
     }
@@ -312,6 +282,7 @@ class RobotTest : public ::testing::Test {
   std::string Log() const { return log_.All(); }
 
   NodeFolder node_;
+  FakeBase base_;
   support::testing::LogCapture log_;
   std::unique_ptr<LoadedConfig> config_;
 };

@@ -49,20 +49,20 @@ bool IsForTheRobot(const TsSetup& setup, const TsMessage& message, TsStoredAddre
 }
 
 // The next message: past the gaps by their headers, then read whole.
-int32_t ReadNext(const RobotHost& host, TsMessage* message) {
-  if (message->body != nullptr) host.dispose_message(message);
+int32_t ReadNext(RobotHost& host, TsMessage* message) {
+  if (message->body != nullptr) host.DisposeMessage(message);
   ++message->number;
-  int32_t result = host.read_header(message);
+  int32_t result = host.ReadHeader(message);
   while (result == kNoMessage) {
     ++message->number;
-    result = host.read_header(message);
+    result = host.ReadHeader(message);
   }
-  return host.read_message(message);
+  return host.ReadMessage(message);
 }
 
 }  // namespace
 
-void ScanNetmail(TsSetup& setup, TsList* lines, const RobotHost& host) {
+void ScanNetmail(TsSetup& setup, TsList* lines, RobotHost& host) {
   support::Log('+', "Scanning library started ...");
   console::Write("Starting scan of your netmail...");
   console::EndLine();
@@ -75,18 +75,14 @@ void ScanNetmail(TsSetup& setup, TsList* lines, const RobotHost& host) {
   message.number = 0;
   message.main_zone = setup.main_zone;
 
-  for (int32_t result = host.read_message(&message); result != kEnd;
+  for (int32_t result = host.ReadMessage(&message); result != kEnd;
        result = ReadNext(host, &message)) {
     console::Write("Scanning " + std::to_string(message.number) + ".MSG ");
     TsStoredAddress to{};
     if (IsForTheRobot(setup, message, &to)) HandleRequest(context, &message, to);
-    if (host.message_done != nullptr) {
-      host.message_done();
-    } else {
-      console::EndLine();
-    }
+    host.MessageDone();
   }
-  host.dispose_message(&message);
+  host.DisposeMessage(&message);
   support::Log('+', "Scanning library stopped.");
 }
 

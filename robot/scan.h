@@ -11,6 +11,6 @@ namespace tessera::robot {
 // addressee is one of the robot names (upper case) at one of the own addresses is a
 // request (see request.h); others are left alone. Changes the in-memory configuration
 // (subscriptions, forward records) as the requests ask.
-void ScanNetmail(TsSetup& setup, TsList* lines, const RobotHost& host);
+void ScanNetmail(TsSetup& setup, TsList* lines, RobotHost& host);
 
 }  // namespace tessera::robot

@@ -15,7 +15,7 @@
 namespace tessera::robot {
 
 struct ScanContext {
-  ScanContext(TsSetup& setup_record, TsList* config_lines, const RobotHost& robot_host)
+  ScanContext(TsSetup& setup_record, TsList* config_lines, RobotHost& robot_host)
       : setup(setup_record), lines(config_lines), host(robot_host) {}
 
   // Built at the first request, so that a SCAN without one costs nothing.
@@ -26,7 +26,7 @@ struct ScanContext {
 
   TsSetup& setup;
   TsList* lines;
-  const RobotHost& host;
+  RobotHost& host;
   std::unique_ptr<ConfigIndex> index;
   ConfigFiles files;
   // Reply files are named by this counter, which runs over the whole SCAN.

@@ -9,13 +9,11 @@
 namespace tessera::robot {
 namespace {
 
-using testing::FakeBase;
 using testing::Netmail;
 
 class ScanTest : public testing::RobotTest {
  protected:
   void SetUp() override {
-    RobotTest::SetUp();
     Template("AREAFIX.TPL", "@headResults:\n@item@area@ @status@\n");
     Template("LIST.TPL", "@item@status@ @area@\n");
     node_.Write("areas.cfg", CrLf("FECHOAREA ALPHA\nGROUP A\nLINKS 2:5020/1\n"
@@ -37,19 +35,19 @@ TEST_F(ScanTest, ARequestToARobotNameAtAnOwnAddressIsAnswered) {
   Scan();
   ASSERT_EQ(Replies().size(), 1u) << Log();
   EXPECT_EQ(Replies()[0], (std::vector<std::string>{"Results:", "BETA linked"}));
-  EXPECT_EQ(FakeBase::Get().killed, std::vector<int32_t>{2});
-  EXPECT_EQ(FakeBase::Get().messages.size(), 3u);
+  EXPECT_EQ(base_.killed, std::vector<int32_t>{2});
+  EXPECT_EQ(base_.messages.size(), 3u);
   EXPECT_TRUE(Logged("IRequest from 2:5020/2.0"));
   EXPECT_TRUE(Logged("*Kill message: 2.MSG"));
   EXPECT_TRUE(Logged("+Scanning library started ..."));
   EXPECT_TRUE(Logged("+Scanning library stopped."));
-  EXPECT_EQ(FakeBase::Get().breaks, (std::vector<std::string>{"disabled", "restored"}));
+  EXPECT_EQ(base_.breaks, (std::vector<std::string>{"disabled", "restored"}));
 }
 
 TEST_F(ScanTest, TheReplyComesFromTheAddressTheRequestWentTo) {
   Request("2:5020/2.0", "secret", {"+BETA"}, "ALLFIX", "2:5020/1000.1");
   Scan();
-  const std::vector<Netmail> posts = FakeBase::Get().PostedTo("Some Link");
+  const std::vector<Netmail> posts = base_.PostedTo("Some Link");
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].from_name, "Tessera");
   EXPECT_EQ(posts[0].from_address, "2:5020/1000.1");
@@ -74,9 +72,9 @@ TEST_F(ScanTest, StrangersAndWrongPasswordsGetTwoMessagesAndChangeNothing) {
   EXPECT_EQ(node_.Read("FORWARD.DAT"), "1 OLD 2:5020/2.0 \r\n");
   EXPECT_FALSE(node_.Exists("areas.BAK"));
   // Both killed, the +P link's too; nothing else was posted.
-  EXPECT_EQ(FakeBase::Get().killed, (std::vector<int32_t>{2, 3}));
-  EXPECT_TRUE(FakeBase::Get().messages.empty());
-  const std::vector<Netmail>& posts = FakeBase::Get().posted;
+  EXPECT_EQ(base_.killed, (std::vector<int32_t>{2, 3}));
+  EXPECT_TRUE(base_.messages.empty());
+  const std::vector<Netmail>& posts = base_.posted;
   ASSERT_EQ(posts.size(), 4u);
   for (const Netmail& post : posts) {
     EXPECT_EQ(post.from_name, "Tessera");
@@ -131,24 +129,24 @@ TEST_F(ScanTest, APlusPRequestStaysMarkedAndIsNotTakenAgain) {
   const int32_t number =
       Request("2:5020/3.0", "KEEPER", {"+BETA"}, "Tessera", "2:5020/1000.0", "PVT");
   Scan();
-  ASSERT_EQ(FakeBase::Get().messages.count(number), 1u);
-  EXPECT_EQ(FakeBase::Get().messages[number].attributes, "PVT RCV");
-  EXPECT_EQ(FakeBase::Get().messages[number].body, std::vector<std::string>{"+BETA"});
+  ASSERT_EQ(base_.messages.count(number), 1u);
+  EXPECT_EQ(base_.messages[number].attributes, "PVT RCV");
+  EXPECT_EQ(base_.messages[number].body, std::vector<std::string>{"+BETA"});
   EXPECT_FALSE(Logged("*Kill message: 2.MSG"));
   ASSERT_EQ(Replies("Keeping Link").size(), 1u);
 
-  FakeBase::Get().posted.clear();
+  base_.posted.clear();
   Reload();
   Scan();
-  EXPECT_TRUE(FakeBase::Get().posted.empty());
+  EXPECT_TRUE(base_.posted.empty());
 }
 
 TEST_F(ScanTest, GapsArePassedByTheirHeaders) {
   Request("2:5020/2.0", "SECRET", {"+BETA"});
-  FakeBase::Get().messages[40] = FakeBase::Get().messages[2];
-  FakeBase::Get().messages[40].to_name = "SysOp";
+  base_.messages[40] = base_.messages[2];
+  base_.messages[40].to_name = "SysOp";
   Scan();
-  EXPECT_EQ(FakeBase::Get().bodies_read, 2);  // 2.msg and 40.msg, not the gap between
+  EXPECT_EQ(base_.bodies_read, 2);  // 2.msg and 40.msg, not the gap between
   EXPECT_EQ(Replies().size(), 1u);
 }
 
@@ -156,7 +154,7 @@ TEST_F(ScanTest, AnEmptyAreaLogsOnlyTheStartAndTheStop) {
   Scan();
   EXPECT_EQ(log_.lines(), (std::vector<std::string>{"+Scanning library started ...",
                                                     "+Scanning library stopped."}));
-  EXPECT_TRUE(FakeBase::Get().breaks.empty());
+  EXPECT_TRUE(base_.breaks.empty());
 }
 
 }  // namespace

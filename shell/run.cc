@@ -10,6 +10,7 @@
 #include "platform/fs.h"
 #include "platform/process.h"
 #include "platform/signals.h"
+#include "robot/scan.h"
 #include "shell/announce_host.h"
 #include "shell/command_line.h"
 #include "shell/core_library.h"
@@ -21,7 +22,7 @@
 #include "shell/plugin_table.h"
 #include "shell/purge.h"
 #include "shell/resources.h"
-#include "shell/scan.h"
+#include "shell/robot_host.h"
 #include "shell/service.h"
 #include "shell/setup.h"
 #include "shell/toss_host.h"
@@ -164,7 +165,8 @@ int Run::Work(const Commands& commands) {
   if (commands.scan) {
     Hook("beforescan");
     if (!BindMessageBase(plugins_, &message_base_)) return kExitIncomplete;
-    Scan(message_base_, TheSetup(), lines_);
+    ShellRobotHost robot_host(message_base_);
+    robot::ScanNetmail(TheSetup(), lines_, robot_host);
     Hook("afterscan");
   }
   if (commands.purge) {
