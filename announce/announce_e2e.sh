@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# announce_e2e.sh -- `tessera ANNOUNCE` on a node whose announce directory holds the TICs a
-# toss kept, with the sample node's ANNOUNCE.TPL, read back by real peers: the JAM echo
+# announce_e2e.sh -- files arrive from a link, `tessera TOSS` stores them and keeps their
+# TICs, and `tessera ANNOUNCE` announces them with the sample node's ANNOUNCE.TPL; the
+# announcements are read back by real peers: the JAM echo
 # area article by article through jamnntpd (in a private network namespace, see
 # nntp_session), the *.MSG netmail exported by `crashmail SCAN` into a packet.
 # Usage: announce_e2e.sh; tessera, CORE.DLL and plugins/VELLUM.DLL come from $TESSERA_BIN_DIR.
@@ -14,7 +15,7 @@ bin=${TESSERA_BIN_DIR:?TESSERA_BIN_DIR names the bin folder of the build}
 
 # The node 2:5020/1; 2:5020/2 is the link the netmail announcement goes to.
 node=$work/node
-mkdir -p "$node"/{inbound,outbound,netmail,log,announce,jam,plugins/win32,template} \
+mkdir -p "$node"/{inbound,outbound,netmail,log,announce,jam,dupe,plugins/win32,template} \
   "$node"/files/{files,soft}
 cp "$bin/CORE.DLL" "$node/"
 cp "$bin/plugins/VELLUM.DLL" "$node/plugins/win32/"
@@ -29,39 +30,51 @@ LOGCHARS ~
 PLUGINSDIR $node/plugins
 ANNOUNCEDIR $node/announce
 TEMPLATEDIR $node/template
+DUPEDIR $node/dupe
 ANNOUNCESORT AREA
+NODE 2:5020/7 SECRET "Uplink Sysop"
 FECHOAREA TEST.FILES
 DESC "Files for testing"
 PATH $node/files/files
 GROUP A
+LINKS 2:5020/7
 FECHOAREA TEST.SOFT
 DESC "Software"
 PATH $node/files/soft
 GROUP A
+LINKS 2:5020/7
 ANNOUNCE J$node/jam/test.echo 2:5020/1 A
 ANNOUNCE F$node/netmail 2:5020/1 * 2:5020/2
 CFG
 
-# What the toss left: the stored files and a copy of each TIC.
-# tossed <tic> <area> <file> <size> <tic lines...>
-tossed() {
-  local tic=$1 area=$2 file=$3 size=$4 dir
+# What the uplink 2:5020/7 sent: each file with its TIC, in the inbound.
+# arrived <tic> <area> <file> <size> <tic lines...>
+arrived() {
+  local tic=$1 area=$2 file=$3 size=$4 crc
   shift 4
-  dir=$node/files/$(echo "${area#TEST.}" | tr 'A-Z' 'a-z')
-  head -c "$size" /dev/zero >"$dir/$file"
+  head -c "$size" /dev/zero >"$node/inbound/$file"
+  crc=$(python3 -c 'import sys, zlib; print("%08X" % zlib.crc32(open(sys.argv[1], "rb").read()))' \
+    "$node/inbound/$file")
   {
     printf 'Area %s\r\nOrigin 2:5020/7\r\nFrom 2:5020/7\r\nFile %s\r\nSize %s\r\n' "$area" "$file" "$size"
     for line in "$@"; do printf '%s\r\n' "$line"; done
-    printf 'Crc 00000000\r\nPw SECRET\r\n'
-  } >"$node/announce/$tic"
+    printf 'Crc %s\r\nPath 2:5020/7 1700000000 Tue Nov 14 22:13:20 2023\r\nSeenby 2:5020/7\r\n' "$crc"
+    printf 'Pw SECRET\r\n'
+  } >"$node/inbound/$tic"
 }
-tossed A.TIC TEST.FILES README.TXT 1234 "Desc Read this first"
-tossed B.TIC TEST.SOFT TOOL.ZIP 123456 "Desc A tool" \
+arrived A.TIC TEST.FILES README.TXT 1234 "Desc Read this first"
+arrived B.TIC TEST.SOFT TOOL.ZIP 123456 "Desc A tool" \
   "LDesc A tool that does everything a sysop may want from a tool, and more, for" \
   "LDesc every node of the network."
 
-TESSERA_LOCK=$node/tessera.lock timeout 60 "$bin/tessera" "-CONFIG $node" ANNOUNCE \
-  >"$work/announce-run.txt" 2>&1 </dev/null || fail "tessera ANNOUNCE failed: $(cat "$work/announce-run.txt")"
+# run_tessera <command word>: one run of tessera on the node.
+run_tessera() {
+  TESSERA_LOCK=$node/tessera.lock timeout 60 "$bin/tessera" "-CONFIG $node" "$1" \
+    >"$work/$1-run.txt" 2>&1 </dev/null || fail "tessera $1 failed: $(cat "$work/$1-run.txt")"
+}
+run_tessera TOSS
+[ -f "$node/files/soft/TOOL.ZIP" ] || fail "the toss stored nothing: $(cat "$work/TOSS-run.txt")"
+run_tessera ANNOUNCE
 grep -q 'Found 2 tic files for announce' "$node/log/tessera.log" || fail "the TICs were not read"
 ls "$node"/announce/*.TIC >/dev/null 2>&1 && fail "the TICs were not deleted"
 

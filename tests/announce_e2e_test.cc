@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -273,6 +275,59 @@ TEST_F(AnnounceE2eTest, ABaseThatCannotBeWrittenGetsItsAnnouncementOnceItCan) {
             (Lines{"New files", "item BETA TWO.ZIP 20 2:5020/1.0 ", "End of 2:5020/999.0"}));
   EXPECT_FALSE(node_.Exists("announce/PENDING"));
   EXPECT_FALSE(node_.Exists("announce/2.TIC"));
+}
+
+// CRC-32 (ISO 3309) of `data`, as a TIC's Crc line gives it.
+std::string Crc32(const std::string& data) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : data) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  char text[9];
+  std::snprintf(text, sizeof text, "%08X", crc ^ 0xFFFFFFFFu);
+  return text;
+}
+
+TEST_F(AnnounceE2eTest, WhatTheTossStoredIsAnnouncedByTheNextRun) {
+  std::filesystem::create_directories(node_.Path("jam"));
+  WriteConfig({"NODE 2:5020/1 SECRET \"Uplink Sysop\"", "NODE 2:5020/2 OTHER",
+               "ANNOUNCE J" + node_.Path("jam/files") + " 2:5020/999 A",
+               "ANNOUNCE F" + node_.Path("netmail") + " 2:5020/999 * 2:5020/1",
+               "ANNOUNCESORT FILE"});
+  // WriteConfig's fileechos have no links: the toss needs the uplink linked to ALPHA.
+  std::string config = node_.ReadFile("TESSERA.CFG");
+  const std::string path_line = "PATH " + node_.Path("files/alpha") + "\r\n";
+  config.insert(config.find(path_line) + path_line.size(), "LINKS 2:5020/1 2:5020/2\r\n");
+  node_.WriteFile("TESSERA.CFG", config);
+  std::filesystem::create_directories(node_.Path("files/alpha"));
+  const std::string data(5000, 'd');
+  node_.WriteFile("inbound/NEWS.ZIP", data);
+  node_.WriteFile("inbound/UP000001.TIC",
+                  "Area ALPHA\r\nOrigin 2:5020/1\r\nFrom 2:5020/1\r\nFile NEWS.ZIP\r\nSize 5000\r\n"
+                  "Desc News of the week\r\nCrc " +
+                      Crc32(data) +
+                      "\r\nPath 2:5020/1 1700000000 Tue Nov 14 22:13:20 2023\r\n"
+                      "Seenby 2:5020/1\r\nPw SECRET\r\n");
+  const RunResult tossed = node_.Run({"TOSS"});
+  ASSERT_EQ(tossed.exit_code, 0) << tossed.console;
+  ASSERT_TRUE(node_.Exists("files/alpha/NEWS.ZIP")) << node_.ReadFile("log/tessera.log");
+  ASSERT_FALSE(node_.Exists("inbound/UP000001.TIC"));
+
+  const RunResult announced = node_.Run({"ANNOUNCE"});
+  ASSERT_EQ(announced.exit_code, 0) << announced.console;
+  EXPECT_NE(FindLine(announced.log, "* STAMP  Found 1 tic files for announce"), -1);
+  const Lines expected = {"New files", "item ALPHA NEWS.ZIP 5000 2:5020/1.0 News of the week",
+                          "End of 2:5020/999.0"};
+  const std::vector<ReadMessage> echo = ReadBase(node_, node_.Path("jam/files"), "EJ");
+  ASSERT_EQ(echo.size(), 1u);
+  EXPECT_EQ(Text(echo[0]), expected);
+  const std::vector<ReadMessage> netmail = ReadBase(node_, node_.Path("netmail"), "NF");
+  ASSERT_EQ(netmail.size(), 1u);
+  EXPECT_EQ(Text(netmail[0]), expected);
+  std::vector<platform::DirEntry> left;
+  ASSERT_TRUE(platform::FindFiles(node_.Path("announce"), "*.TIC", &left));
+  EXPECT_TRUE(left.empty());
 }
 
 }  // namespace
