@@ -229,7 +229,7 @@ class RobotTest : public ::testing::Test {
   void Config(const std::string& body) {
     std::string config = "ADDRESS 2:5020/1000 2:5020/1000.1\r\nNETMAIL " + node_ / "netmail" + " " +
                          node_ / "reply" + "\r\nTEMP " + node_ / "temp" + "\r\nTEMPLATEDIR " +
-                         node_ / "template" + "\r\n";
+                         template_dir_ + "\r\n";
     node_.Write("TESSERA.CFG", config + CrLf(body));
   }
   static std::string CrLf(const std::string& text) {
@@ -282,6 +282,7 @@ class RobotTest : public ::testing::Test {
   std::string Log() const { return log_.All(); }
 
   NodeFolder node_;
+  std::string template_dir_ = node_ / "template";  // TEMPLATEDIR
   FakeBase base_;
   support::testing::LogCapture log_;
   std::unique_ptr<LoadedConfig> config_;

@@ -9,6 +9,7 @@
 #include "plugins/vellum/attributes.h"
 #include "plugins/vellum/kludges.h"
 #include "plugins/vellum/message_text.h"
+#include "plugins/vellum/msg_listing.h"
 #include "plugins/vellum/stored_message.h"
 #include "support/log_sink.h"
 #include "support/paths.h"
@@ -40,13 +41,13 @@ class MsgDirectory : public MessageBase {
   explicit MsgDirectory(const BaseLocation& location) : location_(location) {}
 
   int32_t Read(int32_t number, Message* out) override {
-    std::map<int32_t, std::string> files = List();
-    auto found = files.find(number);
-    if (found == files.end()) {
+    std::string name = NameOf(number);
+    if (name.empty()) {
+      const std::map<int32_t, std::string>& files = List();
       return files.empty() || number > files.rbegin()->first ? kReadEnd : kReadGap;
     }
     std::string bytes;
-    std::string path = support::JoinPath(location_.path, found->second);
+    std::string path = support::JoinPath(location_.path, name);
     if (!platform::ReadWholeFile(path, &bytes) ||
         !ParseStoredMessageFile(bytes, location_.kind, location_.main_zone, out)) {
       support::Log('!', "VELLUM.DLL: Cannot read message " + path);
@@ -56,17 +57,20 @@ class MsgDirectory : public MessageBase {
   }
 
   int32_t FirstFrom(int32_t number) override {
-    std::map<int32_t, std::string> files = List();
+    if (!NameOf(number).empty()) return number;
+    const std::map<int32_t, std::string>& files = List();
     auto found = files.lower_bound(number);
     return found == files.end() ? -1 : found->first;
   }
 
   bool Kill(int32_t number) override {
-    std::map<int32_t, std::string> files = List();
-    auto found = files.find(number);
-    if (found == files.end()) return false;
-    std::string path = support::JoinPath(location_.path, found->second);
-    if (platform::RemoveFile(path)) return true;
+    std::string name = NameOf(number);
+    if (name.empty()) return false;
+    std::string path = support::JoinPath(location_.path, name);
+    if (platform::RemoveFile(path)) {
+      MsgListing::Of(location_.path).Removed(number);
+      return true;
+    }
     support::Log('!', "VELLUM.DLL: Cannot delete " + path + ": " + platform::LastErrorText());
     return false;
   }
@@ -79,28 +83,29 @@ class MsgDirectory : public MessageBase {
   }
 
  private:
-  // The message files by number; of two names for one number the first listed wins.
-  std::map<int32_t, std::string> List() const {
-    std::vector<platform::DirEntry> entries;
-    std::map<int32_t, std::string> files;
-    if (!platform::FindFiles(location_.path, "*.msg", &entries)) return files;
-    for (const platform::DirEntry& entry : entries) {
-      int32_t number = NumberOf(entry.name);
-      if (!entry.is_directory && number > 0) files.emplace(number, entry.name);
-    }
-    return files;
+  const std::map<int32_t, std::string>& List() const {
+    return MsgListing::Of(location_.path).Files();
   }
 
-  // The number of a name made of digits and ".msg" (any case), else 0.
-  static int32_t NumberOf(const std::string& name) {
-    std::size_t dot = name.find('.');
-    if (dot == 0 || dot == std::string::npos || dot > 9) return 0;
-    int32_t number = 0;
-    for (std::size_t i = 0; i < dot; ++i) {
-      if (name[i] < '0' || name[i] > '9') return 0;
-      number = number * 10 + (name[i] - '0');
+  // The file of message `number`, empty when there is none. "<number>.msg" in any case is
+  // found without the listing, so reading message after message costs the same in a
+  // directory of any size; another spelling of the number ("007.msg") through the listing.
+  std::string NameOf(int32_t number) const {
+    std::vector<platform::DirEntry> entries;
+    if (platform::FindFiles(location_.path, std::to_string(number) + ".msg", &entries) &&
+        !entries.empty() && !entries[0].is_directory) {
+      return entries[0].name;
     }
-    return number;
+    // A listed name that is gone was changed within the directory's time stamp: list again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const std::map<int32_t, std::string>& files = List();
+      auto found = files.find(number);
+      if (found == files.end()) return std::string();
+      if (platform::FileExists(support::JoinPath(location_.path, found->second)))
+        return found->second;
+      MsgListing::Of(location_.path).Forget();
+    }
+    return std::string();
   }
 
   // Writes `message` under `wanted` when that number is free (in any case of the name);
@@ -112,7 +117,7 @@ class MsgDirectory : public MessageBase {
     }
     std::string bytes = StoredMessageFile(message, location_.kind, StoredDate(platform::Now()));
     int32_t status = kPostWriteFailed;
-    std::map<int32_t, std::string> files = List();
+    const std::map<int32_t, std::string>& files = List();
     if (wanted > 0 && files.count(wanted) == 0 && TryWrite(wanted, bytes, &status)) return status;
     // 1.msg is the highwater mark of tossers, which never export it: posts start at 2.
     int32_t number = std::max(kFirstPosted, files.empty() ? 0 : files.rbegin()->first + 1);
@@ -124,14 +129,20 @@ class MsgDirectory : public MessageBase {
 
   // False when `number` is taken; else true with the outcome of writing it in `*status`.
   bool TryWrite(int32_t number, const std::string& bytes, int32_t* status) {
-    std::string path = support::JoinPath(location_.path, std::to_string(number) + ".msg");
+    const std::string name = std::to_string(number) + ".msg";
+    std::string path = support::JoinPath(location_.path, name);
     platform::File file;
-    if (!file.Open(path, platform::OpenMode::kCreateNew)) return false;
+    MsgListing& listing = MsgListing::Of(location_.path);
+    if (!file.Open(path, platform::OpenMode::kCreateNew)) {
+      listing.Forget();  // another program wrote there
+      return false;
+    }
+    listing.Added(number, name);
     *status = kPostOk;
     if (file.Write(bytes) && file.Close()) return true;
     support::Log('!', "VELLUM.DLL: Cannot write " + path + ": " + platform::LastErrorText());
     file.Close();
-    platform::RemoveFile(path);
+    if (platform::RemoveFile(path)) listing.Removed(number);
     *status = kPostWriteFailed;
     return true;
   }

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "platform/clock.h"
+#include "platform/fs.h"
 #include "plugins/vellum/little_endian.h"
 #include "plugins/vellum/test_handle.h"
 #include "support/test_helpers.h"
@@ -106,6 +108,39 @@ TEST(MsgDirectoryTest, NumbersWithGaps) {
 
   ASSERT_EQ(PostNetmail(dir.path(), "m3"), 0);  // the next free number follows the highest
   EXPECT_TRUE(std::filesystem::exists(dir / "5.msg"));
+}
+
+TEST(MsgDirectoryTest, WhatAnotherProgramChangesDuringAScanIsSeen) {
+  TempDir dir;
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(PostNetmail(dir.path(), "m" + std::to_string(i)), 0);
+  TestHandle scan(dir.path(), "NF");
+  ASSERT_EQ(vellum_readmessage(scan.get()), 0);  // 2.msg, the listing is known now
+  std::filesystem::copy_file(dir / "3.msg", dir / "9.msg");
+  std::filesystem::remove(dir / "3.msg");
+  // Moved on, as a later tick of the clock would.
+  ASSERT_TRUE(platform::SetFileTime(dir.path(), platform::SecondsSince1970() + 10));
+  scan->number = 3;
+  EXPECT_EQ(vellum_readheader(scan.get()), 4);
+  EXPECT_EQ(vellum_readmessage(scan.get()), 0);
+  EXPECT_EQ(testing::Value(scan->number), 9);
+  ASSERT_EQ(PostNetmail(dir.path(), "m2"), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "10.msg"));
+}
+
+TEST(MsgDirectoryTest, AListedMessageRemovedUnseenIsAGapWithoutComplaint) {
+  TempDir dir;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(PostNetmail(dir.path(), "m" + std::to_string(i)), 0);
+  TestHandle scan(dir.path(), "NF");
+  ASSERT_EQ(vellum_readmessage(scan.get()), 0);
+  // Renamed to a spelling the listing never saw, which only listing again finds.
+  std::filesystem::rename(dir / "3.msg", dir / "03.msg");
+  support::testing::LogCapture log;
+  scan->number = 3;
+  EXPECT_EQ(vellum_readheader(scan.get()), 0);
+  EXPECT_EQ(TestHandle::Text(scan->subject), "m1");
+  std::filesystem::remove(dir / "03.msg");
+  EXPECT_EQ(vellum_readheader(scan.get()), 4);
+  EXPECT_TRUE(log.lines().empty()) << log.All();
 }
 
 TEST(MsgDirectoryTest, ReadsFileNamesOfAnyCaseAndSkipsOtherNames) {
