@@ -81,9 +81,11 @@ RUN
     fail "the NNTP session failed: $(cat "$work/articles.txt" "$work/nntp/server.txt" 2>/dev/null)"
 }
 
-# crashmail_prefs <netmail directory>: $work/crashmail.prefs for our node 2:5020/1, with
-# 2:5020/2 a link that netmail is routed to directly, and the folders crashmail works in.
+# crashmail_prefs <netmail directory> [our address]: $work/crashmail.prefs for our node
+# (2:5020/1 unless given), with 2:5020/2 a link that netmail is routed to directly, and the
+# folders crashmail works in.
 crashmail_prefs() {
+  local aka=${2:-2:5020/1}.0
   mkdir -p "$work"/{inbound,outbound,tmp,packets,bad}
   cat >"$work/crashmail.prefs" <<PREFS
 SYSOP "Test Sysop"
@@ -99,12 +101,12 @@ CREATEPKTDIR "$work/tmp"
 PACKETDIR "$work/packets"
 STATSFILE "$work/stats"
 FORCEINTL
-AKA 2:5020/1.0
+AKA $aka
 DOMAIN "fidonet"
 NODE 2:5020/2.0 "" ""
-ROUTE "2:5020/2.0" "2:5020/2.0" 2:5020/1.0
-NETMAIL "NETMAIL" 2:5020/1.0 MSG "$1"
-AREA "BAD" 2:5020/1.0 MSG "$work/bad"
+ROUTE "2:5020/2.0" "2:5020/2.0" $aka
+NETMAIL "NETMAIL" $aka MSG "$1"
+AREA "BAD" $aka MSG "$work/bad"
 PREFS
 }
 
