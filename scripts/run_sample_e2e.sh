@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # run_sample_e2e.sh -- scripts/run-sample as a newcomer runs it, with a fake cmake that
 # talks a lot and "builds" by linking $TESSERA_BIN_DIR into the build folder, and a fake
-# dpkg-query that finds every package installed. Checked: the build's output stays in its
-# log (shown when the build fails), the sample node lives in <build>/sample-node and is made
-# anew on every run, no temporary folder is left behind, and without arguments PURGE runs
-# and the summary says what it found, where the log is and the exit code.
+# dpkg-query that finds every package installed (or, for one run, misses the build tools,
+# which a fake root apt-get then installs before the build). Checked: the build's output
+# stays in its log (shown when the build fails), the sample node lives in
+# <build>/sample-node and is made anew on every run, no temporary folder is left behind, and
+# without arguments PURGE and TOSS run and the summary says what they did (the stored files,
+# the flow files and outgoing TICs, the bad directory; the statistics come from tessera),
+# where the log is and the exit code.
 set -uo pipefail
 [ -x "${TESSERA_BIN_DIR:-}/tessera" ] || { echo "SKIPPED: no tessera in TESSERA_BIN_DIR"; exit 77; }
 source "$(dirname "$0")/e2e_lib.sh"
@@ -14,6 +17,7 @@ fake=$work/fake
 mkdir -p "$fake" "$work/tmp"
 cat >"$fake/cmake" <<'FAKE'
 #!/usr/bin/env bash
+[ -n "${FAKE_CALLS:-}" ] && echo "cmake $1" >>"$FAKE_CALLS"
 for i in $(seq 100); do echo "[ $i%] Building CXX object noise$i.o"; done
 [ "$1" = --build ] || exit 0
 [ -n "${FAKE_BUILD_ERROR:-}" ] && { echo "noise.cc:1:1: error: $FAKE_BUILD_ERROR"; exit 2; }
@@ -21,7 +25,17 @@ ln -sfn "$TESSERA_BIN_DIR" "$2/bin"
 FAKE
 cat >"$fake/dpkg-query" <<'FAKE'
 #!/usr/bin/env bash
+[[ " ${FAKE_MISSING:-} " == *" ${!#} "* ]] && exit 1
 printf 'ii '
+FAKE
+# Only asked when a package is missing: a root shell that installs it.
+cat >"$fake/apt-get" <<'FAKE'
+#!/usr/bin/env bash
+echo "apt-get $*" >>"$FAKE_CALLS"
+FAKE
+cat >"$fake/id" <<'FAKE'
+#!/usr/bin/env bash
+echo 0
 FAKE
 chmod +x "$fake"/*
 
@@ -43,8 +57,8 @@ run "$work/first.txt"
 [ "$(cat "$work/first.txt.status")" = 0 ] || fail "run-sample failed: $(cat "$work/first.txt")"
 grep -q noise "$work/first.txt" && fail "the build's output was shown: $(cat "$work/first.txt")"
 grep -q "noise100.o" "$build/run-sample-build.log" || fail "the build log lacks the build's output"
-[ "$(wc -l <"$work/first.txt")" -le 30 ] || fail "too long for a first look: $(cat "$work/first.txt")"
-expect_in "$work/first.txt" "Running: tessera PURGE"
+[ "$(wc -l <"$work/first.txt")" -le 45 ] || fail "too long for a first look: $(cat "$work/first.txt")"
+expect_in "$work/first.txt" "Running: tessera PURGE TOSS"
 expect_in "$work/first.txt" "tessera ended normally (exit code 0)."
 expect_in "$work/first.txt" "3 links, 4 fileechos"
 expect_in "$work/first.txt" "passtrou.dat listed 2 passthrough files: 1 still queued"
@@ -56,6 +70,40 @@ grep -q "Purging started." "$node/log/tessera.log" || fail "no PURGE in the log"
 [ -f "$node/files/sample.pass/readme.txt" ] && fail "the sent passthrough file was kept"
 [ -z "$(ls -A "$work/tmp")" ] || fail "temporary files left behind: $(ls -A "$work/tmp")"
 
+# The toss of the sample inbound: the good file stored and queued for the two other links of
+# SAMPLE.FILES, the passthrough file stored, recorded for PURGE and queued for 2:5020/2, the
+# damaged file refused with its reason; the summary names each of them.
+grep -q "Toss library started." "$node/log/tessera.log" || fail "no TOSS in the log"
+for said in "Total Statistic for 0003 tic file(s)" "0001 bad file(s);" "0001 passtrough file(s);" \
+  "0003 total export to link(s);" "TOSS: 3 TICs tossed from inbound/ (1 refused)" \
+  "(passthrough: passtrou.dat lists it for PURGE)" "Outgoing TICs written into outtics/: 3" \
+  "Refused into bad/: DAMAGED.TXT SAMPLE03.TIC; listed in log/BADTICS.LOG" \
+  "Reason: Bad crc code from 2:5020/2.0" "Kept for ANNOUNCE in announce/: 2 TICs"; do
+  expect_in "$work/first.txt" "$said"
+done
+grep -qix "  Stored: files/sample.files/WELCOME.TXT" "$work/first.txt" ||
+  fail "the stored file is not shown: $(cat "$work/first.txt")"
+stored=$(find "$node/files" -iname welcome.txt)
+cmp -s "$stored" "$here/../examples/node/inbound/welcome.txt" || fail "welcome.txt not stored: $stored"
+[ -z "$(ls "$node/inbound")" ] || fail "the inbound was not emptied: $(ls "$node/inbound")"
+# Flow lines name the files by their full paths; a flow file line is shown by its name.
+flow=$node/outbound/139c0002.hlo
+point_flow=$node/outbound/139c03e8.pnt/00000005.hlo
+grep -qx "$(printf '%s\r' "$stored")" "$flow" || fail "2:5020/2 does not get welcome.txt: $(cat -A "$flow")"
+grep -qx "$(printf '%s\r' "$stored")" "$point_flow" || fail "the point does not get welcome.txt"
+[ "$(grep -c "^^$node/outtics/QZ.*\.TIC"$'\r'"\$" "$flow")" = 2 ] ||
+  fail "2:5020/2 does not get two TICs: $(cat -A "$flow")"
+[ "$(grep -c . "$flow")" = 5 ] || fail "2:5020/2's flow file reads: $(cat -A "$flow")"
+for tic in $(sed -n 's/\r$//; s/^\^//p' "$flow" "$point_flow"); do
+  [ -f "$tic" ] || fail "queued TIC $tic is missing"
+  grep -q "^File WELCOME.TXT"$'\r' "$tic" && expect_in "$tic" "Crc 903452F0"
+done
+expect_in "$work/first.txt" "2:5020/1000.5  outbound/139c03e8.pnt/00000005.hlo: WELCOME.TXT ^QZ"
+expect_in "$work/first.txt" "2:5020/2       outbound/139c0002.hlo: nodelist.z45 "
+grep -q "^SAMPLE.PASS POINTLST.TXT"$'\r'"\$" "$node/passtrou.dat" || fail "no passthrough line"
+[ -f "$node/bad/DAMAGED.TXT" ] && [ -f "$node/bad/SAMPLE03.TIC" ] || fail "damaged.txt not refused"
+expect_in "$node/log/BADTICS.LOG" "SAMPLE03.TIC  #S05: Security Violation (2:5020/2.0)"
+
 # The next run starts from a fresh copy, and passes its command words on.
 touch "$node/left-over"
 run "$work/toss.txt" TOSS
@@ -64,6 +112,16 @@ run "$work/toss.txt" TOSS
 expect_in "$work/toss.txt" "Running: tessera TOSS"
 grep -q "Purging started." "$node/log/tessera.log" && fail "TOSS alone ran PURGE"
 [ "$(find "$build" -maxdepth 1 -type d | wc -l)" = 2 ] || fail "more than one node: $(ls "$build")"
+
+# A machine without the build tools: they are installed first, then the build runs.
+: >"$work/calls"
+FAKE_MISSING="cmake g++" FAKE_CALLS=$work/calls run "$work/fresh.txt"
+[ "$(cat "$work/fresh.txt.status")" = 0 ] || fail "run-sample on a fresh machine failed: $(cat "$work/fresh.txt")"
+expect_in "$work/fresh.txt" "Installing the missing Debian packages: cmake g++"
+[ "$(head -n 3 "$work/calls")" = "apt-get update -qq
+apt-get install -y -qq --no-install-recommends cmake g++
+cmake -S" ] || fail "not installed before the build: $(cat "$work/calls")"
+expect_in "$work/fresh.txt" "TOSS: 3 TICs tossed from inbound/ (1 refused)"
 
 # A failed build shows its log and runs nothing.
 FAKE_BUILD_ERROR="expected ';'" run "$work/broken.txt"
