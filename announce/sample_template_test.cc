@@ -31,7 +31,8 @@ TEST_F(SampleTemplateTest, HeadingsPerFileechoSizesLongDescriptionsAndTotals) {
           "LDesc margin of the long descriptions and is indented under the first line.\r\n");
   Store("SAMPLE.SOFT", "TOOL.ZIP", "0123456789");
   KeepTic("3.TIC", "SAMPLE.SOFT", "TOOL.ZIP",
-          "Areadesc Software for points\r\nDesc Small tool\r\n");
+          "Areadesc Software for points\r\nDesc Small tool\r\n"
+          "LDesc Small tool for every purpose a sysop could think of, packed\r\nLDesc tight.\r\n");
   // Of two files of one fileecho the one whose TIC the directory lists later comes first.
   std::vector<platform::DirEntry> listed;
   ASSERT_TRUE(platform::FindFiles(announce_dir_, "*.TIC", &listed));
@@ -59,7 +60,10 @@ TEST_F(SampleTemplateTest, HeadingsPerFileechoSizesLongDescriptionsAndTotals) {
       "                          the long descriptions and is indented under ",
       "                          the first line. ",
   };
-  const std::vector<std::string> tool = {" TOOL.ZIP             10  Small tool"};
+  // The second line's padding makes a piece of blanks, which gets no line.
+  const std::vector<std::string> tool = {
+      " TOOL.ZIP             10  Small tool for every purpose a sysop could ",
+      "                          think of, packed tight." + std::string(22, ' ')};
   const bool tool_first = position("3.TIC") > position("2.TIC");
   for (const auto* block : {tool_first ? &tool : &long_name, tool_first ? &long_name : &tool}) {
     expected.insert(expected.end(), block->begin(), block->end());
