@@ -94,9 +94,6 @@ TEST_F(PendingTest, FilesHeldForADefinitionNoLongerConfiguredAreDropped) {
 TEST_F(PendingTest, IdenticalDefinitionsOweTheirFilesApart) {
   AddDefinition(3, "ECHO");
   KeepTic("1.TIC", "FILES", "ONE.ZIP");
-  static int posts = 0;
-  posts = 0;
-  host_.on_post = [](const testing::PostedMessage&) { ++posts; };
   host_.failures["ECHO"] = 2;  // both ECHO definitions fail
   Announce(setup_, host_);
   EXPECT_NE(List().find("DEFINITION 3 ECHO 2:5020/999.0 * #2\r\nTIC 1.TIC\r\n"), std::string::npos)
@@ -104,6 +101,23 @@ TEST_F(PendingTest, IdenticalDefinitionsOweTheirFilesApart) {
   RunAgain();
   EXPECT_EQ(host_.posts.size(), 2u);  // each ECHO definition once, NET not again
   EXPECT_FALSE(Exists("ANNOUNCE/PENDING"));
+}
+
+TEST_F(PendingTest, WithoutAStoreTheFilesOfAFailedPostStayToBeAnnouncedAnew) {
+  dir_.Write("ANNOUNCE/PENDING", "a file where the store would be");
+  KeepTic("1.TIC", "FILES", "ONE.ZIP");
+  KeepTic("2.TIC", "FILES", "TWO.ZIP");
+  host_.failures["ECHO"] = 2;
+  Announce(setup_, host_);
+  bool logged = false;
+  for (const std::string& line : log_.lines()) {
+    logged =
+        logged || (line.starts_with("!Unable write " + (dir_ / "ANNOUNCE/PENDING/PENDING.LST")) &&
+                   line.ends_with("the announcements not posted are announced anew next time"));
+  }
+  EXPECT_TRUE(logged) << log_.All();
+  EXPECT_TRUE(Exists("ANNOUNCE/1.TIC"));
+  EXPECT_TRUE(Exists("ANNOUNCE/2.TIC"));
 }
 
 TEST(PendingStoreTest, LoadReadsEachHeldFileOnceWithItsDefinitions) {
