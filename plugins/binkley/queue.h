@@ -26,8 +26,9 @@
 
 namespace tessera::binkley {
 
-// The queueing of one run. A spool is read at its first use and then kept in memory, in
-// step with the file: while a Tessera program runs, nothing else writes it.
+// The queueing of one run; one per process, since a flag of ours that this session does
+// not hold counts as left by a killed run. A spool is read at its first use and then kept
+// in memory, in step with the file: while a Tessera program runs, nothing else writes it.
 class QueueSession {
  public:
   QueueSession() = default;
