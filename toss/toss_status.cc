@@ -20,8 +20,10 @@ TsAddress* FreshAddress(const TsAddress* address) {
                             : support::NewAddress(TsStoredAddress{});
 }
 
-void PutTime(uint16_t (&field)[3], const std::array<uint16_t, 3>& time) {
-  for (int i = 0; i < 3; ++i) field[i] = time[i];
+// Hours, minutes and seconds into a field of the packed record, byte by byte (the
+// field need not be aligned).
+void PutTime(void* field, const std::array<uint16_t, 3>& time) {
+  std::memcpy(field, time.data(), sizeof(uint16_t) * time.size());
 }
 
 }  // namespace
@@ -60,11 +62,11 @@ void TossStatus::BeforeToss(int32_t total_size, const platform::LocalTime& start
   record_ = TsTossStatus{};
   record_.total_size = total_size;
   record_.tics_found = counters_.found;
-  PutTime(record_.start_time,
+  PutTime(&record_.start_time,
           {static_cast<uint16_t>(start.hour), static_cast<uint16_t>(start.minute),
            static_cast<uint16_t>(start.second)});
-  PutTime(record_.archiver_end, archiver_start_);
-  PutTime(record_.archiver_start, archiver_start_);
+  PutTime(&record_.archiver_end, archiver_start_);
+  PutTime(&record_.archiver_start, archiver_start_);
   host_.CallTossHook("toss_beforetoss", &record_);
 }
 
@@ -85,7 +87,7 @@ void TossStatus::Update(const TicRecord& tic, std::string_view reason, Checked c
   record_.destination = FreshAddress(tic.destination);
   record_.tics_found = counters_.found;
   PutCounters(&record_);
-  PutTime(record_.archiver_end, archiver_end_);
+  PutTime(&record_.archiver_end, archiver_end_);
   record_.reason = Copy(reason);
   record_.checked = checked == Checked::kYes ? 1 : 0;
   host_.CallTossHook("toss_updatescreen", &record_);
