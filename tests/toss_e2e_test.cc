@@ -13,17 +13,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines SplitLines(const std::string& text) {
-  Lines lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end - start));
-    start = end == std::string::npos ? text.size() : end + 2;
-  }
-  return lines;
-}
-
 class TossE2eTest : public testing::Test {
  protected:
   TestNode& node() { return toss_.node(); }
@@ -58,7 +47,7 @@ TEST_F(TossE2eTest, AGoodTicIsStoredKeptRecordedAndQueuedWithItsTicForEachOtherL
     ASSERT_EQ(flow.size(), 2u) << toss_.Flow(link.node);
     EXPECT_EQ(flow[0], stored);
     ASSERT_TRUE(flow[1].starts_with("^" + node().Path("outbound/QZ"))) << flow[1];
-    const Lines tic = SplitLines(TossNode::ReadPath(flow[1].substr(1)));
+    const Lines tic = TossNode::Lines(TossNode::ReadPath(flow[1].substr(1)));
     ASSERT_EQ(tic.size(), 16u) << TossNode::ReadPath(flow[1].substr(1));
     const Lines expected = {"Area FIDO.FILES",
                             "Areadesc Fido files",

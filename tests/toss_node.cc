@@ -66,14 +66,15 @@ std::string TossNode::Flow(int node) const {
   return node_.ReadFile(name);
 }
 
-std::vector<std::string> TossNode::FlowLines(int node) const {
+std::vector<std::string> TossNode::FlowLines(int node) const { return Lines(Flow(node)); }
+
+std::vector<std::string> TossNode::Lines(const std::string& text) {
   std::vector<std::string> lines;
-  const std::string flow = Flow(node);
   std::size_t start = 0;
-  while (start < flow.size()) {
-    const std::size_t end = flow.find("\r\n", start);
-    lines.push_back(flow.substr(start, end - start));
-    start = end == std::string::npos ? flow.size() : end + 2;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 2;
   }
   return lines;
 }

@@ -39,6 +39,8 @@ class TossNode {
   std::vector<std::string> Names(const std::string& relative) const;
 
   static std::string Crc(const std::string& contents);
+  // The CR LF lines of `text`.
+  static std::vector<std::string> Lines(const std::string& text);
 
  private:
   TestNode node_;
