@@ -20,7 +20,7 @@ template <std::size_t N>
 void SetPascalField(uint8_t (&field)[N], std::string_view text) {
   const std::size_t length = std::min<std::size_t>(text.size(), N - 1);
   std::memset(field, 0, N);
-  std::memcpy(field + 1, text.data(), length);
+  if (length > 0) std::memcpy(field + 1, text.data(), length);
   field[0] = static_cast<uint8_t>(length);
 }
 
