@@ -1,0 +1,26 @@
+// archiver_run.h -- running one archiver command of COMPRESS.CFG and waiting for it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "tessera/plugin.h"
+
+namespace tessera::toss {
+
+// How long an archiver may run before it is stopped.
+inline constexpr int64_t kArchiverTimeLimitMs = 10 * 60 * 1000;
+
+// Runs `command_template` expanded (ExpandArchiverCommand) with the real path of
+// directory + separator + `file_name` as the archive, `parameter` as given (callers pass
+// real paths for files) and the real work directory (setup field 8). Logs "Call: " + the
+// command (mark "D"), runs it through /bin/sh in its own process group and waits for it; a
+// command still running after `limit_ms` is stopped and logged "Archiver did not end within
+// N s and was stopped: " + command (mark "!"). Switches the break flag on again, logs "Return,
+// errorlevel: " + status (mark "D") and returns the status: the command's exit status
+// (0 when the archiver succeeded), -1 when the command interpreter could not be started.
+int RunArchiver(const TsSetup& setup, std::string_view parameter, std::string_view command_template,
+                std::string_view directory, std::string_view file_name,
+                int64_t limit_ms = kArchiverTimeLimitMs);
+
+}  // namespace tessera::toss
