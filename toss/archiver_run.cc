@@ -14,16 +14,19 @@
 namespace tessera::toss {
 
 int RunArchiver(const TsSetup& setup, std::string_view parameter, std::string_view command_template,
-                std::string_view directory, std::string_view file_name, int64_t limit_ms) {
+                std::string_view directory, std::string_view file_name,
+                const ArchiverRunOptions& options) {
   ArchiverPaths paths;
   paths.archive = platform::Resolve(support::JoinPath(directory, file_name));
   paths.parameter = parameter;
   paths.work = platform::Resolve(TextOf(setup.work_dir));
   const std::string command = ExpandArchiverCommand(command_template, paths);
   support::Log('D', "Call: " + command);
-  const platform::TimedCommandResult result = platform::RunTimedCommand(command, limit_ms);
+  if (options.steps != nullptr) options.steps->Started();
+  const platform::TimedCommandResult result = platform::RunTimedCommand(command, options.limit_ms);
+  if (options.steps != nullptr) options.steps->Ended();
   if (result.timed_out) {
-    support::Log('!', "Archiver did not end within " + std::to_string(limit_ms / 1000) +
+    support::Log('!', "Archiver did not end within " + std::to_string(options.limit_ms / 1000) +
                           " s and was stopped: " + command);
   }
   platform::SetBreakEnabled(true);

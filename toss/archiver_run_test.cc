@@ -44,6 +44,16 @@ TEST_F(RunArchiverTest, LogsTheCallAndTheStatusWithRealPaths) {
             (std::vector<std::string>{"DCall: " + command, "DReturn, errorlevel: 0"}));
 }
 
+TEST_F(RunArchiverTest, IsOneArchiverStep) {
+  struct Steps : ArchiverSteps {
+    void Started() override { events += "started;"; }
+    void Ended() override { events += "ended;"; }
+    std::string events;
+  } steps;
+  RunArchiver(setup_, "", "true", dir_ / "news", "ABC.ZIP", {.steps = &steps});
+  EXPECT_EQ(steps.events, "started;ended;");
+}
+
 TEST_F(RunArchiverTest, ReturnsTheArchiversExitStatus) {
   EXPECT_EQ(RunArchiver(setup_, "", "exit 9", dir_ / "news", "ABC.ZIP"), 9);
   EXPECT_EQ(
@@ -55,7 +65,7 @@ TEST_F(RunArchiverTest, ReturnsTheArchiversExitStatus) {
 
 TEST_F(RunArchiverTest, StopsAHangingArchiverAndTurnsTheBreakFlagOn) {
   platform::SetBreakEnabled(false);
-  int status = RunArchiver(setup_, "", "sleep 60", dir_ / "news", "ABC.ZIP", 1500);
+  int status = RunArchiver(setup_, "", "sleep 60", dir_ / "news", "ABC.ZIP", {.limit_ms = 1500});
   EXPECT_TRUE(platform::BreakEnabled());
   EXPECT_NE(status, 0);
   EXPECT_TRUE(log_.Has("!Archiver did not end within 1 s and was stopped: sleep 60")) << log_.All();

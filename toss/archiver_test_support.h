@@ -3,12 +3,22 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "support/list.h"
 #include "tessera/plugin.h"
 
 namespace tessera::toss::testing {
+
+// The number of entries in `directory` (an archiver's work directory after a run).
+inline int EntryCount(const std::string& directory) {
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    entries += entry.exists();
+  return entries;
+}
 
 // A list of archiver records as CORE.DLL builds them, freed with the object.
 class ArchiverList {
