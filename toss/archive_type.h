@@ -17,8 +17,8 @@ struct ArchiveType {
   std::string signature;              // the IDENT bytes
   std::string add, comment, extract;  // command templates, empty when the archiver has none
 
-  // A name holding "ERROR" means there is no archiver to run.
-  bool Usable() const { return name.find("ERROR") == std::string::npos; }
+  // No name (nothing detected) or one holding "ERROR" means there is no archiver to run.
+  bool Usable() const { return !name.empty() && name.find("ERROR") == std::string::npos; }
 };
 
 // Compares the file at `path` with the signatures of the archivers (setup field 28, the
