@@ -1,14 +1,10 @@
-// config_number.h -- the integers of the configuration files.
+// config_number.h -- the integers of the configuration files (support/config_number.h).
 #pragma once
 
-#include <cstdint>
-#include <string_view>
+#include "support/config_number.h"
 
 namespace tessera::core {
 
-// Leading blanks, an optional sign, then decimal digits, or "$" and hexadecimal digits,
-// and nothing else. False for an empty text, any other character or a value beyond
-// 64 bits. Callers store the value in their field's width (higher bits dropped).
-bool ParseConfigNumber(std::string_view text, int64_t* value);
+using support::ParseConfigNumber;
 
 }  // namespace tessera::core

@@ -4,6 +4,7 @@
 
 #include "core/compiled_records.h"
 #include "core/link_index.h"
+#include "support/fileecho_flags.h"
 #include "tessera/plugin.h"
 
 namespace tessera::core {
@@ -16,8 +17,7 @@ namespace tessera::core {
 TsFileecho* BuildFileecho(const FileechoBlock& block, const LinkIndex& links,
                           const TsAddress* main_address);
 
-// The subscription mode for a fileecho with `flags` and a link with `link_flags`:
-// '-', '*' (send security <= S), '+' (receive security <= W), '&' (both, or L == 0).
-char SubscriptionMode(const TsFileechoFlags& flags, const TsLinkFlags& link_flags);
+// The subscription mode (support/fileecho_flags.h).
+using support::SubscriptionMode;
 
 }  // namespace tessera::core

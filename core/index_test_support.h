@@ -12,10 +12,12 @@
 
 #include "core/library_state.h"
 #include "core/link_flags.h"
+#include "core/messages.h"
 #include "core/records.h"
 #include "platform/fs.h"
 #include "support/address.h"
 #include "support/list.h"
+#include "support/log_sink.h"
 #include "support/paths.h"
 #include "tessera/plugin.h"
 
@@ -55,11 +57,17 @@ class ScratchHome {
 // Captures what the library sends through its service entry while it lives.
 class ServiceRecorder {
  public:
+  // Support code logs through the service entry too, as once vinit has run.
   ServiceRecorder() {
     calls().clear();
     State().service = &Record;
+    InstallSupportSinks();
   }
-  ~ServiceRecorder() { State().service = nullptr; }
+  ~ServiceRecorder() {
+    State().service = nullptr;
+    support::SetLogSink(nullptr);
+    support::SetConsoleSink(nullptr);
+  }
   // (code, text2) of every call, in order.
   static std::vector<std::pair<int32_t, std::string>>& calls() {
     static std::vector<std::pair<int32_t, std::string>> recorded;

@@ -12,6 +12,18 @@ std::string RemoveTrailingSeparator(std::string_view path) {
   return std::string(path);
 }
 
+std::string NormalisePath(std::string_view path) {
+  const char separator = platform::Separator();
+  std::string native = platform::NativeSeparators(path);
+  std::string result;
+  result.reserve(native.size());
+  for (char c : native) {
+    if (c == separator && !result.empty() && result.back() == separator) continue;
+    result.push_back(c);
+  }
+  return RemoveTrailingSeparator(result);
+}
+
 std::string JoinPath(std::string_view directory, std::string_view name) {
   if (directory.empty()) return std::string(name);
   std::string joined(directory);

@@ -10,6 +10,12 @@ namespace tessera::support {
 // `path` without one trailing separator (a path that is only the separator is kept).
 std::string RemoveTrailingSeparator(std::string_view path);
 
+// A configured path in the platform's form: foreign separators turned into the platform's
+// one, doubled separators reduced to one, one trailing separator removed (a path that is only
+// the separator is kept). (A path beginning with the separator would get the current drive
+// in front on systems with drive letters; it is already absolute on POSIX.)
+std::string NormalisePath(std::string_view path);
+
 // `directory` + separator + `name`; no separator is doubled, an empty directory gives
 // `name` alone.
 std::string JoinPath(std::string_view directory, std::string_view name);

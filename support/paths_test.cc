@@ -1,8 +1,8 @@
 #include "support/paths.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "platform/fs.h"
 #include "support/test_helpers.h"
@@ -24,6 +24,14 @@ TEST(PathsTest, Separators) {
   EXPECT_EQ(DirectoryOf("C.ZIP"), "");
   EXPECT_EQ(FileNameOf("a" + s + "C.ZIP"), "C.ZIP");
   EXPECT_EQ(FileNameOf("C.ZIP"), "C.ZIP");
+}
+
+TEST(PathsTest, NormalisePathGivesThePlatformsForm) {
+  const std::string s(1, platform::Separator());
+  EXPECT_EQ(NormalisePath("FILES\\\\NEW//AREA\\"), "FILES" + s + "NEW" + s + "AREA");
+  EXPECT_EQ(NormalisePath(s + s + "FILES"), s + "FILES");
+  EXPECT_EQ(NormalisePath(s), s);
+  EXPECT_EQ(NormalisePath(""), "");
 }
 
 TEST(PathsTest, OnlyPlainFileNamesPass) {

@@ -1,14 +1,17 @@
 // config_number.cc -- the integers of the configuration files.
-#include "core/config_number.h"
+#include "support/config_number.h"
 
-namespace tessera::core {
+namespace tessera::support {
 namespace {
 
 int DigitValue(char c, int base) {
   int value = -1;
-  if (c >= '0' && c <= '9') value = c - '0';
-  else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
-  else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+  if (c >= '0' && c <= '9')
+    value = c - '0';
+  else if (c >= 'A' && c <= 'F')
+    value = c - 'A' + 10;
+  else if (c >= 'a' && c <= 'f')
+    value = c - 'a' + 10;
   return value < base ? value : -1;
 }
 
@@ -29,7 +32,8 @@ bool ParseConfigNumber(std::string_view text, int64_t* value) {
   for (; at < text.size(); ++at) {
     int digit = DigitValue(text[at], base);
     if (digit < 0) return false;
-    if (result > (UINT64_MAX - static_cast<uint64_t>(digit)) / static_cast<uint64_t>(base)) return false;
+    if (result > (UINT64_MAX - static_cast<uint64_t>(digit)) / static_cast<uint64_t>(base))
+      return false;
     result = result * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
   }
   if (result > static_cast<uint64_t>(INT64_MAX)) return false;
@@ -37,4 +41,4 @@ bool ParseConfigNumber(std::string_view text, int64_t* value) {
   return true;
 }
 
-}  // namespace tessera::core
+}  // namespace tessera::support

@@ -1,15 +1,14 @@
-// fileecho_flags.cc -- fileecho flag texts ("-P2:5020/1 -S000010 -0 -V") and their rendering.
-#include "core/fileecho_flags.h"
+// fileecho_flags.cc -- fileecho flags read from their text, and the subscription modes they give.
+#include "support/fileecho_flags.h"
 
 #include <cstdint>
 
-#include "core/config_number.h"
-#include "core/messages.h"
-#include "core/records.h"
 #include "support/address.h"
+#include "support/config_number.h"
+#include "support/log_sink.h"
 #include "support/text.h"
 
-namespace tessera::core {
+namespace tessera::support {
 namespace {
 
 bool Has(std::string_view word, std::string_view token) {
@@ -26,20 +25,20 @@ int32_t Security(std::string_view word, const char* message) {
 
 void HatchAddress(std::string_view word, TsFileechoFlags* flags) {
   TsStoredAddress address{};
-  if (!support::ParseAddress(word.substr(2), &address) || address.zone == 0) {
+  if (!ParseAddress(word.substr(2), &address) || address.zone == 0) {
     Log('!', "Unable get hatch address for fecho, default loaded ...");
     return;
   }
-  support::DisposeAddress(flags->hatch_address);
-  flags->hatch_address = support::NewAddress(address);
+  DisposeAddress(flags->hatch_address);
+  flags->hatch_address = NewAddress(address);
 }
 
 }  // namespace
 
 TsFileechoFlags ParseFileechoFlags(std::string_view text, const TsAddress* main_address) {
   TsFileechoFlags flags{};
-  flags.hatch_address = CopyAddressOrNull(main_address);
-  support::Words words(text);
+  flags.hatch_address = main_address != nullptr ? CopyAddress(*main_address) : nullptr;
+  Words words(text);
   for (std::string word = words.First(); !word.empty(); word = words.Next()) {
     if (Has(word, "-P")) HatchAddress(word, &flags);
     if (Has(word, "-S")) {
@@ -57,8 +56,17 @@ TsFileechoFlags ParseFileechoFlags(std::string_view text, const TsAddress* main_
 }
 
 void DisposeFileechoFlags(TsFileechoFlags* flags) {
-  support::DisposeAddress(flags->hatch_address);
+  DisposeAddress(flags->hatch_address);
   flags->hatch_address = nullptr;
 }
 
-}  // namespace tessera::core
+char SubscriptionMode(const TsFileechoFlags& flags, const TsLinkFlags& link_flags) {
+  bool sends = flags.send_security <= link_flags.send_level;
+  bool receives = flags.receive_security <= link_flags.receive_level;
+  if ((sends && receives) || link_flags.level == 0) return '&';
+  if (receives) return '+';
+  if (sends) return '*';
+  return '-';
+}
+
+}  // namespace tessera::support
