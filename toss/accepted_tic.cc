@@ -111,7 +111,7 @@ void FinishAcceptedTic(TossRun& run, TicRecord* tic, FileechoSnapshot* snapshot,
     tic->size = run.journal.state().processed_size;
     SetCrcText(tic, run.journal.state().processed_crc);
   } else {
-    ProcessStoredFile(run.setup, *snapshot, tic);
+    ProcessStoredFile(run.setup, *snapshot, tic, &run.stored_files);
     run.journal.Processed(tic->size, CrcText(*tic));
   }
   std::vector<std::string> tic_directories;

@@ -23,7 +23,9 @@ TossRun::TossRun(TsSetup& run_setup, TossHost& run_host)
       status(run_host),
       dupes(SettingsOf(run_setup)),
       copy{run_setup.sure_swap != 0, run_setup.rename != 0},
-      journal(HomeFile(run_setup, "TOSS.JNL")) {}
+      journal(HomeFile(run_setup, "TOSS.JNL")) {
+  stored_files.archiver.steps = &status;
+}
 
 std::string BadDirectory(const TsSetup& setup) {
   return std::string(TextOf(setup.bad_dir).empty() ? TextOf(setup.home) : TextOf(setup.bad_dir));

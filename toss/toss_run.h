@@ -8,6 +8,7 @@
 #include "tessera/plugin.h"
 #include "toss/dupe_base.h"
 #include "toss/report_log.h"
+#include "toss/stored_file.h"
 #include "toss/toss_host.h"
 #include "toss/toss_journal.h"
 #include "toss/toss_status.h"
@@ -25,6 +26,7 @@ struct TossRun {
   std::vector<ReportValues> new_fileechos;  // TICs that created a fileecho
   support::CopySettings copy;               // SureSwap and renaming, from the setup
   TossJournal journal;                      // home + "/TOSS.JNL"
+  StoredFileWork stored_files;              // FILES.BBS facts; archiver steps go to `status`
 };
 
 // Where refused TICs go: BADDIR, the home directory when it is not set (a move into ""

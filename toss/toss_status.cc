@@ -26,6 +26,12 @@ void PutTime(void* field, const std::array<uint16_t, 3>& time) {
   std::memcpy(field, time.data(), sizeof(uint16_t) * time.size());
 }
 
+std::array<uint16_t, 3> TimeNow() {
+  const platform::LocalTime now = platform::Now();
+  return {static_cast<uint16_t>(now.hour), static_cast<uint16_t>(now.minute),
+          static_cast<uint16_t>(now.second)};
+}
+
 }  // namespace
 
 TossStatus::~TossStatus() { ReleaseCopies(); }
@@ -92,6 +98,13 @@ void TossStatus::Update(const TicRecord& tic, std::string_view reason, Checked c
   record_.checked = checked == Checked::kYes ? 1 : 0;
   host_.CallTossHook("toss_updatescreen", &record_);
 }
+
+void TossStatus::Started() {
+  archiver_start_ = TimeNow();
+  PutTime(record_.archiver_start, archiver_start_);
+}
+
+void TossStatus::Ended() { archiver_end_ = TimeNow(); }
 
 void TossStatus::CallWithTic(const char* hook, const TicRecord& tic) {
   TsTossStatus call{};

@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "tessera/plugin.h"
+#include "toss/archiver_run.h"
 #include "toss/tic_record.h"
 #include "toss/toss_host.h"
 
@@ -30,7 +31,8 @@ struct TossCounters {
 
 enum class Checked { kNo, kYes };
 
-class TossStatus {
+// Also told of every archiver step, for the times of the status record.
+class TossStatus : public ArchiverSteps {
  public:
   explicit TossStatus(TossHost& host) : host_(host) {}
   ~TossStatus();
@@ -54,6 +56,11 @@ class TossStatus {
   // toss_updatescreen after refreshing the record from `tic` with `reason` (empty: none)
   // and the checked flag.
   void Update(const TicRecord& tic, std::string_view reason, Checked checked);
+
+  // An archiver step starts (its time goes into the record at once) or ends (its time goes
+  // in with the next Update).
+  void Started() override;
+  void Ended() override;
 
  private:
   void ReleaseCopies();

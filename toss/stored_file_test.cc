@@ -1,5 +1,5 @@
-// stored_file_processing_test.cc -- real archivers change and describe a stored file.
-#include "toss/stored_file_processing.h"
+// stored_file_test.cc -- real archivers change and describe a stored file.
+#include "toss/stored_file.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +26,12 @@ using testing::MakeTic;
 
 const std::string kDiz = "Tessera test archive\r\nversion 1.0\r\n";
 
-class ProcessStoredArchiveTest : public ::testing::Test {
+class ProcessStoredFileTest : public ::testing::Test {
  protected:
-  ProcessStoredArchiveTest() {
+  ProcessStoredFileTest() {
     work_ = dir_ / "work";
     area_ = dir_ / "area";
+    snapshot_.path = area_;
     dir_.Write("work/.keep", "");
     dir_.Write("area/.keep", "");
     add_file_ = dir_.Write("add.txt", "Added by the sample node\r\n");
@@ -52,7 +53,7 @@ class ProcessStoredArchiveTest : public ::testing::Test {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());  // ADD_FILE is relative, as in the sample node
   }
-  ~ProcessStoredArchiveTest() override {
+  ~ProcessStoredFileTest() override {
     std::filesystem::current_path(previous_);
     support::DisposeList(setup_.add_file, nullptr);
     support::DisposeList(setup_.file_desc, nullptr);
@@ -71,7 +72,7 @@ class ProcessStoredArchiveTest : public ::testing::Test {
   TicPtr Process(const std::string& file) {
     TicPtr tic = MakeTic(file, "AREA", "00000000");
     tic->description = ReplaceText(tic->description, "From the TIC");
-    ProcessStoredArchive(setup_, area_, tic.get(), &work);
+    ProcessStoredFile(setup_, snapshot_, tic.get(), &work);
     return tic;
   }
   std::vector<std::string> LongDescription(const TicRecord& tic) const {
@@ -100,10 +101,11 @@ class ProcessStoredArchiveTest : public ::testing::Test {
   std::string work_, area_, add_file_, comment_;
   testing::ArchiverList archivers_;
   TsSetup setup_{};
+  FileechoSnapshot snapshot_;
   StoredFileWork work;
 };
 
-TEST_F(ProcessStoredArchiveTest, AZipGetsTheFileTheCommentAndItsDescriptionFile) {
+TEST_F(ProcessStoredFileTest, AZipGetsTheFileTheCommentAndItsDescriptionFile) {
   Shell("cd src && zip -q ../area/file.zip file_id.diz program.exe");
   TicPtr tic = Process("FILE.ZIP");
   const std::string stored = area_ + "/file.zip";
@@ -122,7 +124,7 @@ TEST_F(ProcessStoredArchiveTest, AZipGetsTheFileTheCommentAndItsDescriptionFile)
   EXPECT_EQ(testing::EntryCount(work_), 1);
 }
 
-TEST_F(ProcessStoredArchiveTest, ArjAnd7zArchivesAreRecognisedAndChanged) {
+TEST_F(ProcessStoredFileTest, ArjAnd7zArchivesAreRecognisedAndChanged) {
   Shell("cd src && arj a -y ../area/file.arj file_id.diz program.exe");
   Shell("cd src && 7z a -y -bd ../area/file.7z file_id.diz program.exe");
   TicPtr arj = Process("FILE.ARJ");
@@ -144,7 +146,7 @@ TEST_F(ProcessStoredArchiveTest, ArjAnd7zArchivesAreRecognisedAndChanged) {
   EXPECT_EQ(std::count(log_.lines().begin(), log_.lines().end(), "*Add comment to archive"), 1);
 }
 
-TEST_F(ProcessStoredArchiveTest, AnLhaArchiveGivesItsDescriptionAndIsNotChanged) {
+TEST_F(ProcessStoredFileTest, AnLhaArchiveGivesItsDescriptionAndIsNotChanged) {
   const std::string archive =
       testing::LhaArchive({{"FILE_ID.DIZ", kDiz}, {"README.TXT", "hi\r\n"}});
   const std::string stored = dir_.Write("area/FILE.LZH", archive);
@@ -156,17 +158,17 @@ TEST_F(ProcessStoredArchiveTest, AnLhaArchiveGivesItsDescriptionAndIsNotChanged)
   EXPECT_TRUE(log_.Has("*Archive Type: LHA"));
 }
 
-TEST_F(ProcessStoredArchiveTest, AnUnknownArchiveRunsNothingAndKeepsItsCrc) {
+TEST_F(ProcessStoredFileTest, AnUnknownArchiveRunsNothingAndKeepsItsCrc) {
   const std::string stored = dir_.Write("area/NOTES.TXT", "not an archive");
   TicPtr tic = MakeTic("NOTES.TXT", "AREA", support::Hex8(support::FileCrc32(stored)));
-  ProcessStoredArchive(setup_, area_, tic.get(), &work);
+  ProcessStoredFile(setup_, snapshot_, tic.get(), &work);
   EXPECT_EQ(CrcText(*tic), support::Hex8(support::FileCrc32(stored)));
   EXPECT_TRUE(log_.Has("*Archive Type: ERROR.UNKNOWN ARCHIVE"));
   EXPECT_TRUE(Marked('D').empty()) << log_.All();  // no "Call:" line
   EXPECT_EQ(TempDir::Read(stored), "not an archive");
 }
 
-TEST_F(ProcessStoredArchiveTest, ADamagedZipIsLeftAsItWas) {
+TEST_F(ProcessStoredFileTest, ADamagedZipIsLeftAsItWas) {
   const std::string damaged = std::string("PK\x03\x04") + "damaged beyond repair";
   const std::string stored = dir_.Write("area/BROKEN.ZIP", damaged);
   TicPtr tic = Process("BROKEN.ZIP");
@@ -177,7 +179,7 @@ TEST_F(ProcessStoredArchiveTest, ADamagedZipIsLeftAsItWas) {
   EXPECT_EQ(TempDir::Read(area_ + "/FILES.BBS"), "BROKEN.ZIP From the TIC\r\n");
 }
 
-TEST_F(ProcessStoredArchiveTest, EveryArchiverStepIsTold) {
+TEST_F(ProcessStoredFileTest, EveryArchiverStepIsTold) {
   struct Steps : ArchiverSteps {
     void Started() override { ++started; }
     void Ended() override { ++ended; }
