@@ -59,7 +59,7 @@ TEST_F(ForwardTest, TheFirstUplinkOfferingTheAreaGetsTheRequest) {
   ASSERT_EQ(support::ListCount(setup().forwards), 1);
   const auto* forward = static_cast<const TsForward*>(support::ListItem(setup().forwards, 0));
   EXPECT_STREQ(forward->second, "FIDO.NEWS");
-  EXPECT_EQ(forward->fourth, nullptr);
+  EXPECT_EQ(+forward->fourth, nullptr);  // packed: compared as a copy
 }
 
 TEST_F(ForwardTest, LevelLowerCaseStrippedPlusAndTheFromAddress) {

@@ -37,30 +37,30 @@ OutgoingMessage::~OutgoingMessage() {
   support::DisposeList(handle_.body, nullptr);
 }
 
-void OutgoingMessage::Replace(char** field, std::string_view text) {
-  std::free(*field);
-  *field = support::CopyText(text.data(), static_cast<int64_t>(text.size()));
+char* OutgoingMessage::Replaced(char* old, std::string_view text) {
+  std::free(old);
+  return support::CopyText(text.data(), static_cast<int64_t>(text.size()));
 }
 
 OutgoingMessage& OutgoingMessage::From(std::string_view name, std::string_view address) {
-  Replace(&handle_.from_name, name);
-  Replace(&handle_.from_address, address);
+  handle_.from_name = Replaced(handle_.from_name, name);
+  handle_.from_address = Replaced(handle_.from_address, address);
   return *this;
 }
 
 OutgoingMessage& OutgoingMessage::To(std::string_view name, std::string_view address) {
-  Replace(&handle_.to_name, name);
-  Replace(&handle_.to_address, address);
+  handle_.to_name = Replaced(handle_.to_name, name);
+  handle_.to_address = Replaced(handle_.to_address, address);
   return *this;
 }
 
 OutgoingMessage& OutgoingMessage::Subject(std::string_view subject) {
-  Replace(&handle_.subject, subject);
+  handle_.subject = Replaced(handle_.subject, subject);
   return *this;
 }
 
 OutgoingMessage& OutgoingMessage::Attributes(std::string_view attributes) {
-  Replace(&handle_.attributes, attributes);
+  handle_.attributes = Replaced(handle_.attributes, attributes);
   return *this;
 }
 

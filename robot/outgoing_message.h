@@ -34,7 +34,8 @@ class OutgoingMessage {
   int32_t Post(RobotHost& host);
 
  private:
-  static void Replace(char** field, std::string_view text);
+  // The handle is packed: its fields are assigned, never reached through a pointer.
+  static char* Replaced(char* old, std::string_view text);
 
   TsMessage handle_{};
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -43,10 +44,12 @@ class FakeBase : public RobotHost {
     return found;
   }
 
+  // The handle is packed: its number is copied (int32_t{...}) before a map binds a
+  // reference to it.
   int32_t ReadMessage(TsMessage* handle) override {
     Release(handle);
     last_kill_ = -1;
-    auto found = messages.lower_bound(handle->number);
+    auto found = messages.lower_bound(int32_t{handle->number});
     if (found == messages.end()) return 5;
     handle->number = found->first;
     Fill(handle, found->second, true);
@@ -56,14 +59,14 @@ class FakeBase : public RobotHost {
     Release(handle);
     last_kill_ = -1;
     if (messages.empty() || handle->number > messages.rbegin()->first) return 5;
-    auto found = messages.find(handle->number);
+    auto found = messages.find(int32_t{handle->number});
     if (found == messages.end()) return 4;
     Fill(handle, found->second, false);
     return 0;
   }
   void KillMessage(TsMessage* handle) override {
-    messages.erase(handle->number);
-    killed.push_back(handle->number);
+    messages.erase(int32_t{handle->number});
+    killed.push_back(int32_t{handle->number});
     last_kill_ = handle->number;
   }
   int32_t PostMessage(TsMessage* handle) override {
@@ -79,7 +82,7 @@ class FakeBase : public RobotHost {
     for (int32_t i = 0; i < support::ListCount(handle->body); ++i)
       mail.body.push_back(Text(static_cast<const char*>(support::ListItem(handle->body, i))));
     posted.push_back(mail);
-    if (last_kill_ == handle->number) messages[handle->number] = mail;
+    if (last_kill_ == handle->number) messages[int32_t{handle->number}] = mail;
     last_kill_ = -1;
     return post_result;
   }
@@ -115,12 +118,16 @@ class FakeBase : public RobotHost {
   }
   void Release(TsMessage* handle) {
     Given& given = given_[handle];
-    for (char** field : {&handle->from_name, &handle->from_address, &handle->to_address,
-                         &handle->to_name, &handle->subject, &handle->attributes}) {
-      for (void* text : given.texts) {
-        if (*field == text) *field = nullptr;
-      }
-    }
+    // The handle is packed: its fields are read and assigned, never reached by pointer.
+    auto given_text = [&given](const char* text) {
+      return std::find(given.texts.begin(), given.texts.end(), text) != given.texts.end();
+    };
+    if (given_text(handle->from_name)) handle->from_name = nullptr;
+    if (given_text(handle->from_address)) handle->from_address = nullptr;
+    if (given_text(handle->to_address)) handle->to_address = nullptr;
+    if (given_text(handle->to_name)) handle->to_name = nullptr;
+    if (given_text(handle->subject)) handle->subject = nullptr;
+    if (given_text(handle->attributes)) handle->attributes = nullptr;
     for (void* text : given.texts) std::free(text);
     if (handle->body == given.body) handle->body = nullptr;
     support::DisposeList(given.body, nullptr);
