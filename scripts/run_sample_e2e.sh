@@ -57,7 +57,7 @@ run "$work/first.txt"
 [ "$(cat "$work/first.txt.status")" = 0 ] || fail "run-sample failed: $(cat "$work/first.txt")"
 grep -q noise "$work/first.txt" && fail "the build's output was shown: $(cat "$work/first.txt")"
 grep -q "noise100.o" "$build/run-sample-build.log" || fail "the build log lacks the build's output"
-[ "$(wc -l <"$work/first.txt")" -le 45 ] || fail "too long for a first look: $(cat "$work/first.txt")"
+[ "$(wc -l <"$work/first.txt")" -le 60 ] || fail "too long for a first look: $(cat "$work/first.txt")"
 expect_in "$work/first.txt" "Running: tessera PURGE TOSS"
 expect_in "$work/first.txt" "tessera ended normally (exit code 0)."
 expect_in "$work/first.txt" "3 links, 4 fileechos"
@@ -81,6 +81,12 @@ for said in "Total Statistic for 0003 tic file(s)" "0001 bad file(s);" "0001 pas
   "Reason: Bad crc code from 2:5020/2.0" "Kept for ANNOUNCE in announce/: 2 TICs"; do
   expect_in "$work/first.txt" "$said"
 done
+# The second run announces what the toss kept: into the JAM base and by netmail.
+expect_in "$work/first.txt" "Running: tessera ANNOUNCE"
+expect_in "$work/first.txt" "as 1 netmail message(s) in netmail/"
+ls "$node"/jam/*.jhr >/dev/null 2>&1 || fail "no JAM base was written: $(ls -R "$node/jam")"
+grep -q "WELCOME.TXT" "$node/netmail/2.msg" || fail "the netmail announcement lacks WELCOME.TXT"
+[ -z "$(find "$node/announce" -maxdepth 1 -iname '*.tic')" ] || fail "ANNOUNCE left its TICs"
 grep -qix "  Stored: files/sample.files/WELCOME.TXT" "$work/first.txt" ||
   fail "the stored file is not shown: $(cat "$work/first.txt")"
 stored=$(find "$node/files" -iname welcome.txt)
