@@ -101,7 +101,7 @@ void TossStatus::Update(const TicRecord& tic, std::string_view reason, Checked c
 
 void TossStatus::Started() {
   archiver_start_ = TimeNow();
-  PutTime(record_.archiver_start, archiver_start_);
+  PutTime(&record_.archiver_start, archiver_start_);
 }
 
 void TossStatus::Ended() { archiver_end_ = TimeNow(); }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "toss/toss_pipeline_test_support.h"
@@ -16,8 +17,11 @@ std::array<uint16_t, 3> Clock() {
           static_cast<uint16_t>(now.second)};
 }
 
-std::array<uint16_t, 3> TimeOf(const uint16_t (&field)[3]) {
-  return {field[0], field[1], field[2]};
+// A time field of the packed record, read by value.
+std::array<uint16_t, 3> TimeOf(const void* field) {
+  std::array<uint16_t, 3> time;
+  std::memcpy(time.data(), field, sizeof time);
+  return time;
 }
 
 // True when `time` lies between the two clock readings (a second may pass in between).
@@ -32,8 +36,8 @@ TEST(TossStatusArchiverTimes, TheStartIsShownAtOnceAndTheEndWithTheNextUpdate) {
   TicPtr tic = testing::MakeTic("FILE.ZIP", "AREA", "00000000");
   std::array<uint16_t, 3> start{}, end{};
   host.on_hook = [&](const char*, TsTossStatus* record) {
-    start = TimeOf(record->archiver_start);
-    end = TimeOf(record->archiver_end);
+    start = TimeOf(&record->archiver_start);
+    end = TimeOf(&record->archiver_end);
   };
   status.BeforeToss(0, {});
   EXPECT_EQ(start, (std::array<uint16_t, 3>{}));  // no step yet
