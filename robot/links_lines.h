@@ -12,8 +12,8 @@ namespace tessera::robot {
 // full, so that the block never depends on the lines before it), a paused one with "-" in
 // front, separated by blanks. Whenever the text passes 100 characters it becomes a line
 // "Links     " + text and collection starts again; the rest forms the last line. No line
-// for a fileecho without subscribers. Leaves the previous address of the address helpers
-// at the last subscriber.
+// for a fileecho without subscribers (support/links_lines.h). Leaves the previous address
+// of the address helpers at the last subscriber.
 std::vector<std::string> LinksLines(const TsFileecho& fileecho);
 
 }  // namespace tessera::robot

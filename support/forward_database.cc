@@ -1,5 +1,5 @@
 // forward_database.cc -- FORWARD.DAT: the requests forwarded to uplinks and still pending.
-#include "robot/forward_database.h"
+#include "support/forward_database.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -10,13 +10,13 @@
 #include "support/paths.h"
 #include "support/text.h"
 
-namespace tessera::robot {
+namespace tessera::support {
 namespace {
 
 std::string Text(const char* text) { return text == nullptr ? std::string() : std::string(text); }
 
 char* Copy(std::string_view text) {
-  return support::CopyText(text.data(), static_cast<int64_t>(text.size()));
+  return CopyText(text.data(), static_cast<int64_t>(text.size()));
 }
 
 // The order of the configuration's forward list: by area, then by the requester as text.
@@ -25,19 +25,19 @@ int CompareForwards(const void* a, const void* b) {
   const auto* right = static_cast<const TsForward*>(b);
   const int area = std::strcmp(Text(left->second).c_str(), Text(right->second).c_str());
   if (area != 0) return area;
-  return support::PrintAddress(left->address).compare(support::PrintAddress(right->address));
+  return PrintAddress(left->address).compare(PrintAddress(right->address));
 }
 
 TsList* ForwardList(TsSetup& setup) {
-  if (setup.forwards == nullptr) setup.forwards = support::NewList();
+  if (setup.forwards == nullptr) setup.forwards = NewList();
   return setup.forwards;
 }
 
 }  // namespace
 
 std::string ForwardLine(const TsForward& forward) {
-  return support::Upper(Text(forward.first)) + " " + support::Upper(Text(forward.second)) + " " +
-         support::PrintAddress(forward.address) + " " + Text(forward.fourth);
+  return Upper(Text(forward.first)) + " " + Upper(Text(forward.second)) + " " +
+         PrintAddress(forward.address) + " " + Text(forward.fourth);
 }
 
 TsForward* NewForward(std::string_view time, std::string_view area,
@@ -60,16 +60,16 @@ void DisposeForward(TsForward* forward) {
 }
 
 bool AddForward(TsSetup& setup, TsForward* forward) {
-  if (support::ListInsertSorted(ForwardList(setup), forward, CompareForwards)) return true;
+  if (ListInsertSorted(ForwardList(setup), forward, CompareForwards)) return true;
   DisposeForward(forward);
   return false;
 }
 
 void RemoveForward(TsSetup& setup, TsForward* forward) {
   TsList* list = ForwardList(setup);
-  for (int32_t i = 0; i < support::ListCount(list); ++i) {
-    if (support::ListItem(list, i) != forward) continue;
-    support::ListRemoveAt(list, i);
+  for (int32_t i = 0; i < ListCount(list); ++i) {
+    if (ListItem(list, i) != forward) continue;
+    ListRemoveAt(list, i);
     DisposeForward(forward);
     return;
   }
@@ -77,12 +77,11 @@ void RemoveForward(TsSetup& setup, TsForward* forward) {
 
 bool WriteForwardDatabase(const TsSetup& setup) {
   std::string contents;
-  for (int32_t i = 0; i < support::ListCount(setup.forwards); ++i) {
-    contents += ForwardLine(*static_cast<const TsForward*>(support::ListItem(setup.forwards, i)));
+  for (int32_t i = 0; i < ListCount(setup.forwards); ++i) {
+    contents += ForwardLine(*static_cast<const TsForward*>(ListItem(setup.forwards, i)));
     contents += "\r\n";
   }
-  return platform::WriteFileAtomically(support::JoinPath(Text(setup.home), "FORWARD.DAT"),
-                                       contents);
+  return platform::WriteFileAtomically(JoinPath(Text(setup.home), "FORWARD.DAT"), contents);
 }
 
-}  // namespace tessera::robot
+}  // namespace tessera::support
