@@ -70,15 +70,15 @@ grep -q "Purging started." "$node/log/tessera.log" || fail "no PURGE in the log"
 [ -f "$node/files/sample.pass/readme.txt" ] && fail "the sent passthrough file was kept"
 [ -z "$(ls -A "$work/tmp")" ] || fail "temporary files left behind: $(ls -A "$work/tmp")"
 
-# The toss of the sample inbound: the good file stored and queued for the two other links of
-# SAMPLE.FILES, the passthrough file stored, recorded for PURGE and queued for 2:5020/2, the
+# The toss of the sample inbound: the good files stored and queued for the two other links of
+# SAMPLE.FILES (the ZIP described by its FILE_ID.DIZ), the passthrough file stored, recorded for PURGE and queued for 2:5020/2, the
 # damaged file refused with its reason; the summary names each of them.
 grep -q "Toss library started." "$node/log/tessera.log" || fail "no TOSS in the log"
-for said in "Total Statistic for 0003 tic file(s)" "0001 bad file(s);" "0001 passtrough file(s);" \
-  "0003 total export to link(s);" "TOSS: 3 TICs tossed from inbound/ (1 refused)" \
-  "(passthrough: passtrou.dat lists it for PURGE)" "Outgoing TICs written into outtics/: 3" \
+for said in "Total Statistic for 0004 tic file(s)" "0001 bad file(s);" "0001 passtrough file(s);" \
+  "0005 total export to link(s);" "TOSS: 4 TICs tossed from inbound/ (1 refused)" \
+  "(passthrough: passtrou.dat lists it for PURGE)" "Outgoing TICs written into outtics/: 5" \
   "Refused into bad/: DAMAGED.TXT SAMPLE03.TIC; listed in log/BADTICS.LOG" \
-  "Reason: Bad crc code from 2:5020/2.0" "Kept for ANNOUNCE in announce/: 2 TICs"; do
+  "Reason: Bad crc code from 2:5020/2.0" "Kept for ANNOUNCE in announce/: 3 TICs"; do
   expect_in "$work/first.txt" "$said"
 done
 # The second run announces what the toss kept: into the JAM base and by netmail.
@@ -97,13 +97,19 @@ flow=$node/outbound/139c0002.hlo
 point_flow=$node/outbound/139c03e8.pnt/00000005.hlo
 grep -qx "$(printf '%s\r' "$stored")" "$flow" || fail "2:5020/2 does not get welcome.txt: $(cat -A "$flow")"
 grep -qx "$(printf '%s\r' "$stored")" "$point_flow" || fail "the point does not get welcome.txt"
-[ "$(grep -c "^^$node/outtics/QZ.*\.TIC"$'\r'"\$" "$flow")" = 2 ] ||
-  fail "2:5020/2 does not get two TICs: $(cat -A "$flow")"
-[ "$(grep -c . "$flow")" = 5 ] || fail "2:5020/2's flow file reads: $(cat -A "$flow")"
+[ "$(grep -c "^^$node/outtics/QZ.*\.TIC"$'\r'"\$" "$flow")" = 3 ] ||
+  fail "2:5020/2 does not get three TICs: $(cat -A "$flow")"
+[ "$(grep -c . "$flow")" = 7 ] || fail "2:5020/2's flow file reads: $(cat -A "$flow")"
 for tic in $(sed -n 's/\r$//; s/^\^//p' "$flow" "$point_flow"); do
   [ -f "$tic" ] || fail "queued TIC $tic is missing"
   grep -q "^File WELCOME.TXT"$'\r' "$tic" && expect_in "$tic" "Crc 903452F0"
+  grep -q "^File TOOLS.ZIP"$'\r' "$tic" && expect_in "$tic" "LDesc A FILE_ID.DIZ becomes the long"
 done
+# FORCEDESC: the ZIP's FILE_ID.DIZ is its long description in FILES.BBS.
+list=$(find "$node/files" -ipath '*/sample.files/files.bbs')
+expect_in "$list" "TOOLS.ZIP Tessera sample tools, version 1.0"$'\r'
+expect_in "$list" "              description in FILES.BBS and TICs"$'\r'
+expect_in "$work/first.txt" "  Described in files/SAMPLE.FILES/FILES.BBS, files/sample.pass/FILES.BBS"
 expect_in "$work/first.txt" "2:5020/1000.5  outbound/139c03e8.pnt/00000005.hlo: WELCOME.TXT ^QZ"
 expect_in "$work/first.txt" "2:5020/2       outbound/139c0002.hlo: nodelist.z45 "
 grep -q "^SAMPLE.PASS POINTLST.TXT"$'\r'"\$" "$node/passtrou.dat" || fail "no passthrough line"
@@ -127,7 +133,7 @@ expect_in "$work/fresh.txt" "Installing the missing Debian packages: cmake g++"
 [ "$(head -n 3 "$work/calls")" = "apt-get update -qq
 apt-get install -y -qq --no-install-recommends cmake g++
 cmake -S" ] || fail "not installed before the build: $(cat "$work/calls")"
-expect_in "$work/fresh.txt" "TOSS: 3 TICs tossed from inbound/ (1 refused)"
+expect_in "$work/fresh.txt" "TOSS: 4 TICs tossed from inbound/ (1 refused)"
 
 # A failed build shows its log and runs nothing.
 FAKE_BUILD_ERROR="expected ';'" run "$work/broken.txt"
