@@ -72,54 +72,68 @@ def main_config(out, counts):
     return lines
 
 
-def node_lines(counts):
+def node_lines(counts, address=node_address):
+    """One NODE line per link; `address` gives the address text of link number i."""
     lines = []
     for i in range(counts["nodes"]):
         flags = "+A-L%06d+S%06d+W%06d" % (i % 3, i % 20, i % 20)
         lines.append('NODE %s PW%05d %s %%ABC &%s "Sysop Number %d"'
-                     % (node_address(i), i, flags, "HCD"[i % 3], i))
+                     % (address(i), i, flags, "HCD"[i % 3], i))
     return lines
+
+
+def area_head(out, a, spell=str.upper):
+    """The lines of fileecho number `a` before its LINKS lines; `spell` writes the keywords."""
+    name = "AREA%05d" % a
+    return [
+        spell("FECHOAREA") + " " + name,
+        spell("DESC") + " \"Files of area number %d\"" % a,
+        spell("PATH") + " " + os.path.join(out, "files", name.lower()),
+        spell("GROUP") + " " + "ABC"[a % 3],
+        spell("FLAGS") + " -S%d -R%d" % (a % 15, a % 12) + (" -0" if a % 10 == 0 else ""),
+    ]
 
 
 def area_lines(out, counts, rng):
     lines = []
     for a in range(counts["fileechos"]):
-        name = "AREA%05d" % a
         links = rng.sample(range(counts["nodes"]), min(LINKS_PER_FILEECHO, counts["nodes"]))
         words = [("-" if k % 7 == 3 else "") + node_address(n) for k, n in enumerate(links)]
-        lines += [
-            "FECHOAREA " + name,
-            "DESC \"Files of area number %d\"" % a,
-            "PATH " + os.path.join(out, "files", name.lower()),
-            "GROUP " + "ABC"[a % 3],
-            "FLAGS -S%d -R%d" % (a % 15, a % 12) + (" -0" if a % 10 == 0 else ""),
+        lines += area_head(out, a) + [
             "LINKS " + " ".join(words[:10]),
             "LINKS " + " ".join(words[10:]),
         ]
     return lines
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("outdir")
-    parser.add_argument("--scale", type=float, default=1.0)
-    args = parser.parse_args()
-    out = os.path.abspath(args.outdir)
-    scaled = lambda n: max(1, round(n * args.scale))
+def node_counts(scale):
+    """The counts of the generated node at `scale`."""
+    scaled = lambda n: max(1, round(n * scale))
     counts = {"nodes": scaled(NODES), "fileechos": scaled(FILEECHOS),
               "descriptions": scaled(DESCRIPTION_LINES), "uplinks": scaled(UPLINKS)}
     counts["uplinks"] = min(counts["uplinks"], counts["nodes"])
-    rng = random.Random(20261220)
+    return counts
 
+
+def parse_arguments(description):
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("outdir")
+    parser.add_argument("--scale", type=float, default=1.0)
+    args = parser.parse_args()
+    return os.path.abspath(args.outdir), node_counts(args.scale)
+
+
+def make_directories(out, counts):
+    """The directories the configuration names, one per fileecho included."""
     for sub in ("log", "netmail", "inbound", "outbound", "outtics", "bad", "dupes", "temp",
                 "announce", "template", "fechodesc", "uplinks", "msg", "files/new"):
         os.makedirs(os.path.join(out, sub), exist_ok=True)
     for a in range(counts["fileechos"]):
         os.makedirs(os.path.join(out, "files", "area%05d" % a), exist_ok=True)
 
-    write_lines(os.path.join(out, "TESSERA.CFG"), main_config(out, counts))
-    write_lines(os.path.join(out, "nodes.cfg"), node_lines(counts))
-    write_lines(os.path.join(out, "areas.cfg"), area_lines(out, counts, rng))
+
+def write_descriptions_and_uplinks(out, counts):
+    """The description file and the uplinks' area lists."""
     # Description file lines name areas no FECHOAREA defines, as uplinks offer them.
     descriptions = ["; fileecho descriptions"]
     for i in range(counts["descriptions"]):
@@ -131,9 +145,25 @@ def main():
     for u in range(counts["uplinks"]):
         write_lines(os.path.join(out, "uplinks", "up%03d.lst" % u),
                     ["UP%03dAREA%02d Area %d of uplink %d" % (u, k, k, u) for k in range(UPLINK_AREA_LINES)])
+
+
+def write_node(out, counts, nodes, area_files):
+    """TESSERA.CFG, nodes.cfg with `nodes`, each (name, lines) of `area_files`, the
+    description file and the uplinks' area lists."""
+    write_lines(os.path.join(out, "TESSERA.CFG"), main_config(out, counts))
+    write_lines(os.path.join(out, "nodes.cfg"), nodes)
+    for name, lines in area_files:
+        write_lines(os.path.join(out, name), lines)
+    write_descriptions_and_uplinks(out, counts)
+
+
+def main():
+    out, counts = parse_arguments(__doc__.splitlines()[0])
+    rng = random.Random(20261220)
+    make_directories(out, counts)
+    write_node(out, counts, node_lines(counts), [("areas.cfg", area_lines(out, counts, rng))])
     print("%s: %d nodes, %d fileechos, %d description lines, %d uplinks"
           % (out, counts["nodes"], counts["fileechos"], counts["descriptions"], counts["uplinks"]))
-
 
 if __name__ == "__main__":
     main()

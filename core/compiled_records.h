@@ -66,6 +66,14 @@ struct FileechoBlock {
 };
 static_assert(sizeof(FileechoBlock) == 14461);
 
+// The link entries of a block come first, the rest zero. The entries after the 32nd are
+// looked at only when the 32nd is in use, so that of a FILEECHO.CIX record, mostly zeros,
+// only its first kilobyte and a half is read.
+inline constexpr int kFirstLinkEntries = 32;
+inline int UsedLinkEntries(const FileechoBlock& block) {
+  return block.links[kFirstLinkEntries - 1].zone != 0 ? kMaxFileechoLinks : kFirstLinkEntries;
+}
+
 struct DescriptionRecord {  // FELIST.CIX
   PascalString<45> name;
   PascalString<255> description;

@@ -22,13 +22,22 @@ std::pair<std::size_t, std::size_t> FirstWordSpan(std::string_view text) {
 ConfigLines::ConfigLines(const TsList* lines) : lines_(lines) {
   int32_t count = support::ListCount(lines);
   keyword_of_line_.reserve(static_cast<std::size_t>(count));
+  // Most lines begin with one of a few spellings ("LINKS", "Links", "DESC"): a spelling met
+  // before is looked up as written, and only a new one is upper-cased.
+  std::unordered_map<std::string_view, int32_t> id_of_spelling;
   for (int32_t i = 0; i < count; ++i) {
-    auto [start, end] = FirstWordSpan(Text(i));
-    std::string keyword = support::Upper(Text(i).substr(start, end - start));
-    auto [it, added] = keyword_ids_.emplace(std::move(keyword), static_cast<int32_t>(lines_of_keyword_.size()));
-    if (added) lines_of_keyword_.emplace_back();
-    lines_of_keyword_[static_cast<std::size_t>(it->second)].push_back(i);
-    keyword_of_line_.push_back(it->second);
+    std::string_view text = Text(i);
+    auto [start, end] = FirstWordSpan(text);
+    std::string_view spelling = text.substr(start, end - start);
+    auto [known, added_spelling] = id_of_spelling.try_emplace(spelling, 0);
+    if (added_spelling) {
+      auto [it, added] = keyword_ids_.try_emplace(support::Upper(spelling),
+                                                  static_cast<int32_t>(lines_of_keyword_.size()));
+      if (added) lines_of_keyword_.emplace_back();
+      known->second = it->second;
+    }
+    lines_of_keyword_[static_cast<std::size_t>(known->second)].push_back(i);
+    keyword_of_line_.push_back(known->second);
   }
 }
 

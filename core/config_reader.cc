@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "core/library_state.h"
 #include "core/messages.h"
-#include "core/records.h"
 #include "platform/fs.h"
 #include "support/file_access.h"
 #include "support/list.h"
@@ -41,13 +41,16 @@ class Reader {
     if (!support::OpenText(support::CreateIfMissing::kNo, support::TextMode::kRead, path, &file)) return false;
     int chunk = static_cast<int>(chunks_.size());
     chunks_.push_back({Identity(path), parent});
+    // The lines live in the record arena; the lines of one file share one file name.
+    RecordArena& arena = State().arena;
+    char* file_name = arena.CopyText(path);
     std::string line;
     while (file.ReadLine(&line)) {
       if (line.empty()) continue;
       if (result_->lines == nullptr) result_->lines = support::NewList();
-      auto* record = NewRecord<TsConfigLine>();
-      record->text = support::CopyText(line.c_str());
-      record->file = support::CopyText(path.c_str());
+      auto* record = arena.New<TsConfigLine>();
+      record->text = arena.CopyText(line);
+      record->file = file_name;
       support::ListAppend(result_->lines, record);
       chunk_of_line_.push_back(chunk);
     }
@@ -74,6 +77,16 @@ class Reader {
   std::vector<int> chunk_of_line_;
 };
 
+// True when the first word of `text` is INCLUDE, in any case; most lines are not, and
+// are told apart without copying them.
+bool StartsWithInclude(std::string_view text) {
+  constexpr std::string_view kInclude = "INCLUDE";
+  std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos || text.size() - start < kInclude.size()) return false;
+  if (text.size() - start > kInclude.size() && text[start + kInclude.size()] != ' ') return false;
+  return support::Upper(text.substr(start, kInclude.size())) == kInclude;
+}
+
 std::string IncludePath(const std::string& home, const std::string& name) {
   std::string native = platform::NativeSeparators(name);
   if (native.find(platform::Separator()) != std::string::npos) return native;
@@ -95,8 +108,9 @@ ConfigReadResult ReadConfigFiles(const std::string& home) {
   // The list grows while it is walked: included lines are appended at its end.
   for (int32_t i = 0; i < support::ListCount(result.lines); ++i) {
     const auto* line = static_cast<const TsConfigLine*>(support::ListItem(result.lines, i));
+    if (!StartsWithInclude(line->text)) continue;
     support::Words words(line->text);
-    if (words.First() != "INCLUDE") continue;
+    words.First();
     std::string name = words.Next();
     std::string path = IncludePath(home, name);
     if (reader.InChain(path, reader.ChunkOfLine(i))) {

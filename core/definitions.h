@@ -5,6 +5,8 @@
 // the file can be opened, else from the configuration lines, and logs its start and count.
 #pragma once
 
+#include <string_view>
+
 #include "core/link_index.h"
 #include "core/parse_context.h"
 
@@ -20,6 +22,6 @@ void ReadUplinks(ParseContext& context, const LinkIndex& links);    // field 18
 
 // Inserts a description entry into a sorted description list unless the name is
 // already there (the first entry of a name stays). Takes copies of the texts.
-void InsertDescription(TsList* list, const std::string& name, const std::string& description);
+void InsertDescription(TsList* list, std::string_view name, std::string_view description);
 
 }  // namespace tessera::core

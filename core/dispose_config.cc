@@ -37,6 +37,7 @@ void DisposeConfig(TsSetup* setup) {
   support::DisposeList(setup->forwards, DisposeForward);
   support::DisposeList(state.lines, DisposeConfigLine);
   state.lines = nullptr;
+  state.arena.Release();
   state.default_link_flags = TsLinkFlags{};
   state.setup = TsSetup{};
 

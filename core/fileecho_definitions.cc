@@ -113,16 +113,18 @@ class BlockReader {
 };
 
 void AppendFileecho(ParseContext& context, const FileechoBlock& block, const LinkIndex& links) {
-  support::ListAppend(context.setup->fileechos, BuildFileecho(block, links, MainAddress(*context.setup)));
+  support::ListAppend(context.setup->fileechos,
+                      BuildFileecho(block, links, MainAddress(*context.setup), State().arena));
 }
 
 }  // namespace
 
-void InsertDescription(TsList* list, const std::string& name, const std::string& description) {
-  auto* entry = NewRecord<TsDescription>();
-  entry->name = support::CopyText(name.c_str());
-  entry->description = support::CopyText(description.c_str());
-  if (!support::ListInsertSorted(list, entry, CompareNames)) DisposeDescription(entry);
+void InsertDescription(TsList* list, std::string_view name, std::string_view description) {
+  RecordArena& arena = State().arena;
+  auto* entry = arena.New<TsDescription>();
+  entry->name = arena.CopyText(name);
+  entry->description = arena.CopyText(description);
+  support::ListInsertSorted(list, entry, CompareNames);  // a refused entry stays in the arena
 }
 
 void ReadFileechos(ParseContext& context, const LinkIndex& links) {
@@ -154,8 +156,8 @@ void ReadFileechos(ParseContext& context, const LinkIndex& links) {
     reader.Reset();
     if (!reader.Read(starts[s] + 1, end, block.get())) continue;
     AppendFileecho(context, *block, links);
-    InsertDescription(context.setup->descriptions, std::string(PascalText(block->name)),
-                      std::string(PascalText(block->description)));
+    InsertDescription(context.setup->descriptions, PascalText(block->name),
+                      PascalText(block->description));
     ++count;
   }
   Log('I', "CORE.DLL: " + std::to_string(count) + " fileechos sucessfully reading.");

@@ -65,7 +65,7 @@ bool ReadNewAreaIndex(const std::string& home, std::vector<std::string>* line_te
 
 // FILEECHO.CIX: each block in turn; blocks are not kept (one is 14 KB). Link entries are
 // stored in order with the rest zero, so the entries after the 32nd are read only when
-// the 32nd is in use; the block handed over holds zeros there otherwise.
+// the 32nd is in use (UsedLinkEntries); the block handed over holds zeros there otherwise.
 using FileechoCallback = std::function<void(const FileechoBlock& block)>;
 bool ReadFileechoIndex(const std::string& home, const FileechoCallback& each);
 

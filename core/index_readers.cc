@@ -24,10 +24,14 @@ bool ReadLineTexts(const std::string& home, IndexFile file, std::string (*to_tex
 }  // namespace
 
 bool ReadDescriptionIndex(const std::string& home, const DescriptionCallback& each) {
-  return ForEachRecordOf<DescriptionRecord>(
-      IndexFilePath(home, IndexFile::kDescriptions), [&](const DescriptionRecord& record) {
-        each(std::string(PascalText(record.name)), std::string(PascalText(record.description)));
-      });
+  std::string name;  // reused, so that an entry costs no allocation here
+  std::string description;
+  return ForEachRecordOf<DescriptionRecord>(IndexFilePath(home, IndexFile::kDescriptions),
+                                            [&](const DescriptionRecord& record) {
+                                              name.assign(PascalText(record.name));
+                                              description.assign(PascalText(record.description));
+                                              each(name, description);
+                                            });
 }
 
 bool ReadAnnounceIndex(const std::string& home, std::vector<std::string>* line_texts) {
@@ -42,14 +46,12 @@ bool ReadNewAreaIndex(const std::string& home, std::vector<std::string>* line_te
   return ReadLineTexts<NewAreaRecord>(home, IndexFile::kNewAreas, &NewAreaLineText, line_texts);
 }
 
-// A FILEECHO.CIX record is 14 KB, but its link entries come in subscription order with
-// the rest zero, so most of it is zero. Each record is read up to its first link entries;
-// the others are read only when the last of those is in use. This keeps a large node
-// from copying some 140 MB of zeros at every start.
+// A FILEECHO.CIX record is 14 KB, mostly zeros: each is read up to its first link
+// entries in one call, and the others only when UsedLinkEntries says they are in use.
+// This spares a large node copying some 140 MB of zeros at every start.
 bool ReadFileechoIndex(const std::string& home, const FileechoCallback& each) {
-  constexpr int kFirstEntries = 32;
   constexpr int64_t kRecord = sizeof(FileechoBlock);
-  constexpr int64_t kHead = offsetof(FileechoBlock, links) + kFirstEntries * sizeof(LinkEntry);
+  constexpr int64_t kHead = offsetof(FileechoBlock, links) + kFirstLinkEntries * sizeof(LinkEntry);
   platform::File file;
   if (!file.Open(IndexFilePath(home, IndexFile::kFileechos), platform::OpenMode::kRead))
     return false;
@@ -59,9 +61,10 @@ bool ReadFileechoIndex(const std::string& home, const FileechoCallback& each) {
   auto* bytes = reinterpret_cast<unsigned char*>(block.get());
   bool tail_read = false;  // the block holds the entries after the first ones of a record
   for (int64_t i = 0; i < records; ++i) {
-    if (!file.Seek(i * kRecord) || file.Read(bytes, kHead) != kHead) break;
-    if (block->links[kFirstEntries - 1].zone != 0) {
-      if (file.Read(bytes + kHead, kRecord - kHead) != kRecord - kHead) break;
+    if (file.ReadAt(i * kRecord, bytes, kHead) != kHead) break;
+    if (UsedLinkEntries(*block) > kFirstLinkEntries) {
+      if (file.ReadAt(i * kRecord + kHead, bytes + kHead, kRecord - kHead) != kRecord - kHead)
+        break;
       tail_read = true;
     } else if (tail_read) {
       std::memset(bytes + kHead, 0, kRecord - kHead);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/record_arena.h"
 #include "tessera/plugin.h"
 
 namespace tessera::core {
@@ -17,6 +18,7 @@ struct LibraryState {
   TsList* lines = nullptr;         // the configuration line list made by readconfig
   char* readconfig_log_dir = nullptr;  // the log directory readconfig gave the program
   char* home_copy = nullptr;           // the home directory text parseconfig gave the program
+  RecordArena arena;                   // the records built in bulk, released by disposeconfig
 };
 
 // The one state of the loaded library.

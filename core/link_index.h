@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "tessera/plugin.h"
 
@@ -19,10 +19,24 @@ class LinkIndex {
   // nullptr for zone 0 or an address that no link has.
   const TsLink* Find(uint16_t zone, uint16_t net, uint16_t node, uint16_t point) const;
   const TsLink* Find(const TsAddress& address) const;
+  // The flags of the link Find would return, kept in the index itself, so that a walk
+  // over many subscriptions does not visit every link record.
+  const TsLinkFlags* FindFlags(uint16_t zone, uint16_t net, uint16_t node, uint16_t point) const;
 
  private:
+  // Open addressing with linear probing; key 0 (zone 0) marks a free slot, as no link
+  // is found by a zone of 0.
+  struct Slot {
+    uint64_t key = 0;
+    const TsLink* link = nullptr;
+    TsLinkFlags flags{};
+  };
   static uint64_t Key(uint16_t zone, uint16_t net, uint16_t node, uint16_t point);
-  std::unordered_map<uint64_t, const TsLink*> first_by_address_;
+  std::size_t Home(uint64_t key) const;
+  const Slot* FindSlot(uint16_t zone, uint16_t net, uint16_t node, uint16_t point) const;
+
+  std::vector<Slot> slots_;  // a power of two in size, at most half full
+  int shift_ = 64;
 };
 
 }  // namespace tessera::core

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/fileecho_flags.h"
+#include "core/library_state.h"
 #include "support/address.h"
 #include "support/list.h"
 
@@ -54,15 +55,20 @@ void DisposeSubscription(void* item) {
   std::free(subscription);
 }
 
+// A record in the arena holds arena texts, and a malloc'd one malloc'd texts (programs
+// never replace the fields of CORE.DLL's records), so the arena is asked once per record;
+// of an arena record only its lists and a fileecho's hatch address are released.
+
 void DisposeFileecho(void* item) {
   auto* fileecho = static_cast<TsFileecho*>(item);
   if (fileecho == nullptr) return;
+  support::DisposeList(fileecho->subscriptions, DisposeSubscription);
+  DisposeFileechoFlags(&fileecho->flags);
+  if (State().arena.Owns(fileecho)) return;
   std::free(fileecho->name);
   std::free(fileecho->path);
-  DisposeFileechoFlags(&fileecho->flags);
   std::free(fileecho->description);
   std::free(fileecho->group);
-  support::DisposeList(fileecho->subscriptions, DisposeSubscription);
   std::free(fileecho);
 }
 
@@ -100,7 +106,7 @@ void DisposeAnnounce(void* item) {
 
 void DisposeDescription(void* item) {
   auto* description = static_cast<TsDescription*>(item);
-  if (description == nullptr) return;
+  if (description == nullptr || State().arena.Owns(description)) return;
   std::free(description->name);
   std::free(description->description);
   std::free(description);
@@ -138,7 +144,7 @@ void DisposeArchiver(void* item) {
 
 void DisposeConfigLine(void* item) {
   auto* line = static_cast<TsConfigLine*>(item);
-  if (line == nullptr) return;
+  if (line == nullptr || State().arena.Owns(line)) return;
   std::free(line->text);
   std::free(line->file);
   std::free(line);

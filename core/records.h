@@ -1,8 +1,12 @@
 // records.h -- allocation and disposal of the configuration records that CORE.DLL owns.
 //
 // Records are malloc'd (like the lists of support/list.h) so that every deliverable frees
-// them with one allocator. Each Dispose* accepts nullptr and frees the texts, addresses
-// and sub-lists the record owns, then the record.
+// them with one allocator, or, for the kinds a large node has by the ten thousand and
+// programs never take out of their lists (configuration lines, fileechos, description
+// entries), built in bulk in the library's record arena (record_arena.h). Each Dispose*
+// accepts nullptr and frees the texts, addresses and sub-lists the record owns, then the
+// record; the disposers of those kinds leave a record in the arena to it, but still
+// release its lists (with what a program added to them).
 #pragma once
 
 #include <cstdlib>

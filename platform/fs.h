@@ -96,6 +96,9 @@ class File {
   bool IsOpen() const { return handle_ >= 0; }
   // Number of bytes read (0 at the end), -1 on error.
   int64_t Read(void* buffer, int64_t size);
+  // Like Read, but from `offset` on and without moving the position: one system call
+  // where Seek and Read take two, for reading parts of a large file.
+  int64_t ReadAt(int64_t offset, void* buffer, int64_t size);
   // True when all bytes were written.
   bool Write(const void* data, int64_t size);
   bool Write(std::string_view text) {

@@ -12,7 +12,7 @@ TsList* NewList() {
   return list;
 }
 
-static void Reserve(TsList* list, int32_t needed) {
+void ListReserve(TsList* list, int32_t needed) {
   if (needed <= list->capacity) return;
   int32_t capacity = list->capacity < 8 ? 8 : list->capacity * 2;
   while (capacity < needed) capacity *= 2;
@@ -22,10 +22,13 @@ static void Reserve(TsList* list, int32_t needed) {
   list->capacity = capacity;
 }
 
-void ListAppend(TsList* list, void* item) { ListInsertAt(list, list->count, item); }
+void ListAppend(TsList* list, void* item) {
+  ListReserve(list, list->count + 1);
+  list->items[list->count++] = item;
+}
 
 void ListInsertAt(TsList* list, int32_t index, void* item) {
-  Reserve(list, list->count + 1);
+  ListReserve(list, list->count + 1);
   std::memmove(list->items + index + 1, list->items + index,
                sizeof(void*) * static_cast<size_t>(list->count - index));
   list->items[index] = item;
@@ -47,6 +50,11 @@ static int32_t LowerBound(const TsList* list, const void* key, ItemCompare compa
 }
 
 bool ListInsertSorted(TsList* list, void* item, ItemCompare compare) {
+  // Items that come in key order (a list read back from a file) go straight to the end.
+  if (list->count > 0 && compare(list->items[list->count - 1], item) < 0) {
+    ListAppend(list, item);
+    return true;
+  }
   bool found = false;
   int32_t index = LowerBound(list, item, compare, &found);
   if (found) return false;

@@ -18,6 +18,8 @@ using ItemCompare = int (*)(const void* a, const void* b);
 TsList* NewList();
 // Appends `item`; the list takes ownership.
 void ListAppend(TsList* list, void* item);
+// Makes room for `capacity` items, so that appending up to that count never reallocates.
+void ListReserve(TsList* list, int32_t capacity);
 void ListInsertAt(TsList* list, int32_t index, void* item);
 // Inserts `item` in sorted position. If an item with an equal key is already there, the
 // list keeps that one: `item` is not inserted and false is returned (the caller still

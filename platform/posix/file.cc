@@ -85,6 +85,21 @@ int64_t File::Read(void* buffer, int64_t size) {
   return done;
 }
 
+int64_t File::ReadAt(int64_t offset, void* buffer, int64_t size) {
+  if (handle_ < 0) return Failed(EBADF);
+  char* at = static_cast<char*>(buffer);
+  int64_t done = 0;
+  while (done < size) {
+    ssize_t n = pread(handle_, at + done, static_cast<size_t>(size - done),
+                      static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Failed(errno);
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
 bool File::Write(const void* data, int64_t size) {
   if (handle_ < 0) return posix::Fail(EBADF);
   const char* at = static_cast<const char*>(data);

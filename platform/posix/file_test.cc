@@ -77,6 +77,25 @@ TEST(File, ReadWriteSeekTruncate) {
   EXPECT_EQ(LastError(), EBADF);
 }
 
+TEST(File, ReadAtLeavesThePositionAlone) {
+  TestDir dir;
+  ASSERT_TRUE(dir.Touch("data.bin", "0123456789"));
+  File file;
+  EXPECT_EQ(file.ReadAt(0, nullptr, 0), -1);
+  EXPECT_EQ(LastError(), EBADF);
+  ASSERT_TRUE(file.Open(dir / "DATA.BIN", OpenMode::kRead));
+  ASSERT_TRUE(file.Seek(2));
+  char buffer[16] = {};
+  EXPECT_EQ(file.ReadAt(6, buffer, 3), 3);
+  EXPECT_EQ(std::string(buffer, 3), "678");
+  EXPECT_EQ(file.ReadAt(8, buffer, sizeof buffer), 2);  // the end of the file
+  EXPECT_EQ(std::string(buffer, 2), "89");
+  EXPECT_EQ(file.ReadAt(20, buffer, 4), 0);
+  EXPECT_EQ(file.Position(), 2);
+  EXPECT_EQ(file.Read(buffer, 2), 2);
+  EXPECT_EQ(std::string(buffer, 2), "23");
+}
+
 TEST(WholeFile, WritesAtomicallyAndLeavesNoTemporaryFile) {
   TestDir dir;
   ASSERT_TRUE(dir.Touch("Setup.Cix", "old"));

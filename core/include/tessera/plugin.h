@@ -40,7 +40,10 @@ typedef struct TsLibraryInfo {
 #pragma pack(push, 1)
 
 /* An ordered list: `count` items, item i at items[i]. Sorted lists keep the first of two
- * equal keys. Plug-ins only read lists; CORE.DLL and the programs change them. */
+ * equal keys. Plug-ins only read lists; CORE.DLL and the programs change them. Subscriptions
+ * (and the items programs add) are malloc'd one by one; the configuration lines, fileecho
+ * and description records CORE.DLL made may lie in its bulk blocks, which disposeconfig
+ * releases whole, and are never freed by anyone else. */
 typedef struct TsList {
   int32_t count;
   int32_t capacity;
