@@ -20,7 +20,7 @@ node=$work/node
 mkdir -p "$node"/{netmail,log,temp,plugins/win32,template}
 cp "$bin/CORE.DLL" "$node/"
 cp "$bin/plugins/VELLUM.DLL" "$node/plugins/win32/"
-cp "$root"/examples/node/template/{AREAFIX,LIST}.TPL "$node/template/"
+cp "$root"/examples/node/template/{AREAFIX,AVAIL,HELP,LIST}.TPL "$node/template/"
 cat >"$node/TESSERA.CFG" <<CFG
 ADDRESS 2:5020/1
 NETMAIL $node/netmail
@@ -32,13 +32,15 @@ TEMPLATEDIR $node/template
 NODE 2:5020/2 SECRET %A +O2 "Maria Ivanova"
 NODE 2:5020/3 KEEPER %A +P "Kept Link"
 NODE 2:5020/7 UPPASS %A "Uplink Sysop"
-UPLINK 2:5020/7 ALLFIX FIDO.*
+UPLINK 2:5020/7 ALLFIX FIDO.* @$node/uplink.lst
 INCLUDE $node/areas.cfg
 CFG
 printf '%s\r\n' "FECHOAREA ALPHA" 'DESC "First area"' "GROUP A" "LINKS 2:5020/7" \
   "FECHOAREA BETA" 'DESC "Second area"' "GROUP A" "LINKS 2:5020/7 2:5020/2 3" \
   "FECHOAREA GAMMA" "GROUP A" "FLAGS -S5 -R5" \
-  "FECHOAREA HIDDEN" "GROUP A" "FLAGS -V" >"$node/areas.cfg"
+  "FECHOAREA HIDDEN" "GROUP A" "FLAGS -V" \
+  "FECHOAREA RONLY" "GROUP A" "FLAGS -S5" >"$node/areas.cfg"
+printf '%s\r\n' "FIDO.NEWS News of the network" >"$node/uplink.lst"
 cp "$node/areas.cfg" "$work/areas.before"
 cp "$node/TESSERA.CFG" "$work/config.before"
 
@@ -63,12 +65,14 @@ request() {
   run_crashmail "$crashmail" TOSSDIR "$work/pkt$n" NOSECURITY
 }
 request 1 2:5020/2 "Maria Ivanova" Tessera 2:5020/1 secret \
-  "+ALPHA" "-BETA" "+FIDO.NEWS" "+GAMMA" "+HIDDEN" "%LIST" "-NOWHERE" "--- GoldED" "+AFTER.TEAR"
+  "+ALPHA" "-BETA" "+FIDO.NEWS" "+GAMMA" "+HIDDEN" "RONLY" "%LIST" "-NOWHERE" "--- GoldED" \
+  "+AFTER.TEAR"
 request 2 2:5020/9 "Stranger" allfix 2:5020/1 "" "+ALPHA" "%LIST"
 request 3 2:5020/3 "Kept Link" Tessera 2:5020/1 guess "+ALPHA" "%LIST"
 request 4 2:5020/3 "Kept Link" Tessera 2:5020/1 KEEPER "%PAUSE"
 request 5 2:5020/2 "Maria Ivanova" SysOp 2:5020/1 "hello" "Not for the robot"
-[ "$(ls "$node"/netmail/*.msg | wc -l)" = 5 ] || fail "crashmail stored $(ls "$node/netmail")"
+request 6 2:5020/2 "Maria Ivanova" Tessera 2:5020/1 SECRET "%AVAIL" "%ALL" "-*" "%HELP" "%UNPAUSE"
+[ "$(ls "$node"/netmail/*.msg | wc -l)" = 6 ] || fail "crashmail stored $(ls "$node/netmail")"
 
 scan() {
   TESSERA_LOCK=$node/tessera.lock timeout 60 "$bin/tessera" "-CONFIG $node" SCAN \
@@ -83,19 +87,22 @@ for line in "Request from 2:5020/2.0" "Request from 2:5020/9.0 [unknown link]" \
             "2:5020/2.0 request %LIST operation, run it." "Ctrl-Break disabled."; do
   grep -qF -- "$line" "$log" || fail "the log lacks \"$line\""
 done
-[ "$(grep -c 'Request from' "$log")" = 4 ] || fail "not four requests: $(grep 'Request from' "$log")"
+[ "$(grep -c 'Request from' "$log")" = 5 ] || fail "not five requests: $(grep 'Request from' "$log")"
 
 # The configuration: only areas.cfg changed, once, its backup the file before the request.
 cmp -s "$node/TESSERA.CFG" "$work/config.before" || fail "TESSERA.CFG changed"
-printf '%s\r\n' "FECHOAREA ALPHA" 'DESC "First area"' "GROUP A" "Links     2:5020/7.0 2" \
+# Maria's %ALL linked ALPHA, BETA and RONLY again, her -* unlinked them: no Links of hers.
+printf '%s\r\n' "FECHOAREA ALPHA" 'DESC "First area"' "GROUP A" "Links     2:5020/7.0" \
   "FECHOAREA BETA" 'DESC "Second area"' "GROUP A" "Links     2:5020/7.0 -3" \
   "FECHOAREA GAMMA" "GROUP A" "FLAGS -S5 -R5" \
-  "FECHOAREA HIDDEN" "GROUP A" "FLAGS -V" >"$work/areas.expected"
+  "FECHOAREA HIDDEN" "GROUP A" "FLAGS -V" \
+  "FECHOAREA RONLY" "GROUP A" "FLAGS -S5" >"$work/areas.expected"
 diff -u "$work/areas.expected" "$node/areas.cfg" || fail "areas.cfg is not as expected"
 bak=$(find "$node" -maxdepth 1 -iname 'areas.bak')
 [ -n "$bak" ] || fail "no backup of areas.cfg: $(ls "$node")"
-# Two requests changed areas.cfg: the backup is the file before the second one.
-grep -q "Links     2:5020/7.0 2$(printf '\r')" "$bak" || fail "the backup is not the state after Maria's request: $(cat "$bak")"
+# Three requests changed areas.cfg, each once: the backup is the file before the last one.
+grep -q "^Links     2:5020/7.0 -3$(printf '\r')\$" "$bak" && grep -q "^Links     2:5020/7.0 2$(printf '\r')\$" "$bak" ||
+  fail "the backup is not the state before Maria's second request: $(cat "$bak")"
 grep -Eq "^[0-9]+ FIDO.NEWS 2:5020/2.0 $(printf '\r')?\$" "$node/FORWARD.DAT" ||
   fail "FORWARD.DAT: $(cat -A "$node/FORWARD.DAT")"
 [ "$(wc -l <"$node/FORWARD.DAT")" = 1 ] || fail "FORWARD.DAT: $(cat "$node/FORWARD.DAT")"
@@ -109,9 +116,9 @@ messages() {
                     /^end$/{if (keep) printf "%s", block}' "$work/read.txt"
 }
 messages "subject: Answer on your request ..." >"$work/replies.txt"
-[ "$(grep -c '^message ' "$work/replies.txt")" = 4 ] || fail "four replies expected: $(cat "$work/replies.txt")"
+[ "$(grep -c '^message ' "$work/replies.txt")" = 8 ] || fail "eight replies expected: $(cat "$work/replies.txt")"
 awk -v dir="$work" '/^message /{n++} {print > (dir "/reply" n ".txt")}' "$work/replies.txt"
-for n in 1 2 3 4; do sed -n '/^body: /p' "$work/reply$n.txt" >"$work/reply$n.body"; done
+for n in $(seq 1 8); do sed -n '/^body: /p' "$work/reply$n.txt" >"$work/reply$n.body"; done
 expect_line "$work/reply1.txt" "to_name: Maria Ivanova"
 expect_line "$work/reply1.txt" "from_name: Tessera"
 expect_line "$work/reply1.txt" "to_address: 2:5020/2.0"
@@ -120,6 +127,7 @@ expect_line "$work/reply1.body" "body:    ALPHA                                l
 expect_line "$work/reply1.body" "body:    BETA                                 unlinked"
 expect_line "$work/reply1.body" "body:    FIDO.NEWS                            request forwarded to 2:5020/7.0"
 expect_line "$work/reply1.body" "body:    GAMMA                                not linked, access denied"
+expect_line "$work/reply1.body" "body:    RONLY                                linked in receive-only mode"
 grep -q "HIDDEN" "$work/reply1.body" && fail "the invisible fileecho was reported"
 expect_line "$work/reply2.body" "body:    [&] ALPHA                          First area"
 expect_line "$work/reply2.body" "body:    [ ] BETA                           Second area"
@@ -128,6 +136,16 @@ expect_line "$work/reply3.body" "body:    NOWHERE                              u
 grep -q "AFTER.TEAR" "$work/reply3.body" && fail "a line after the tear line ran"
 expect_line "$work/reply4.txt" "to_name: Kept Link"
 expect_line "$work/reply4.body" "body:    BETA                                 paused"
+# Maria's second request: %AVAIL, %ALL, -*, %HELP; %UNPAUSE found nothing to resume.
+expect_line "$work/reply5.body" "body:    FIDO.NEWS                      2:5020/7.0       News of the network"
+expect_line "$work/reply6.body" "body:    ALPHA                                already linked"
+expect_line "$work/reply6.body" "body:    BETA                                 linked"
+expect_line "$work/reply6.body" "body:    RONLY                                already linked"
+grep -q "GAMMA\|HIDDEN" "$work/reply6.body" && fail "%ALL took a fileecho the link may not have"
+for area in ALPHA BETA RONLY; do
+  grep -Eq "^body:    $area +unlinked\$" "$work/reply7.body" || fail "-* left $area: $(cat "$work/reply7.body")"
+done
+expect_line "$work/reply8.body" "body:  How to use the file-echo robot of this node"
 
 # The forward request to the uplink's robot.
 messages "from_name: Tessera+" >"$work/forward.txt"
@@ -157,7 +175,7 @@ cp "$node/areas.cfg" "$work/areas.after"
 scan
 run_host "$work/read2.txt" read "$node/netmail" NF 2
 [ "$(grep -c '^message ' "$work/read2.txt")" = "$count" ] || fail "the second scan posted or killed"
-[ "$(grep -c 'Request from' "$log")" = 4 ] || fail "the second scan took a request"
+[ "$(grep -c 'Request from' "$log")" = 5 ] || fail "the second scan took a request"
 cmp -s "$node/areas.cfg" "$work/areas.after" || fail "the second scan changed areas.cfg"
 
 # What crashmail exports: the replies, the refusals to the senders and the forward request.
