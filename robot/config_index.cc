@@ -25,7 +25,8 @@ std::string LinkAddress(const TsLink& link) {
 ConfigIndex::ConfigIndex(const TsSetup& setup, const TsList* lines) {
   for (int32_t i = 0; i < support::ListCount(setup.fileechos); ++i) {
     auto* fileecho = static_cast<TsFileecho*>(support::ListItem(setup.fileechos, i));
-    if (fileecho->name != nullptr) fileechos_.emplace(fileecho->name, fileecho);
+    // Records may sit unaligned in CORE.DLL's arena: the name is copied, never bound.
+    if (fileecho->name != nullptr) fileechos_.emplace(std::string(fileecho->name), fileecho);
   }
   for (int32_t i = 0; i < support::ListCount(lines); ++i) {
     const auto* line = static_cast<const TsConfigLine*>(support::ListItem(lines, i));
