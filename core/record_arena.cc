@@ -2,6 +2,7 @@
 #include "core/record_arena.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,8 +15,14 @@ constexpr std::size_t kLargestBlock = std::size_t{4} << 20;
 
 }  // namespace
 
-void* RecordArena::Allocate(std::size_t size) {
-  if (size > left_) AddBlock(size);
+void* RecordArena::Allocate(std::size_t size, std::size_t alignment) {
+  std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+  if (size + pad > left_) {
+    AddBlock(size + alignment);
+    pad = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+  }
+  next_ += pad;
+  left_ -= pad;
   void* memory = next_;
   next_ += size;
   left_ -= size;

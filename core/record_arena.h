@@ -3,7 +3,7 @@
 // A large node has hundreds of thousands of records and texts: configuration lines,
 // fileechos with their texts, description entries. They are carved
 // from a few large blocks instead of taking one malloc each, and the blocks are released
-// whole by disposeconfig. The records are packed, so no alignment is kept. The disposal
+// whole by disposeconfig. Records start aligned as malloc's would; texts are not aligned. The disposal
 // routines of records.h leave memory an arena owns alone. Only kinds that programs never
 // take out of their lists and free live here: subscriptions, which the robot removes and
 // frees, are malloc'd one by one.
@@ -24,11 +24,13 @@ class RecordArena {
   RecordArena(const RecordArena&) = delete;
   RecordArena& operator=(const RecordArena&) = delete;
 
-  // `size` zero bytes that live until Release.
-  void* Allocate(std::size_t size);
+  // `size` zero bytes that live until Release, at a multiple of `alignment`.
+  void* Allocate(std::size_t size, std::size_t alignment = 1);
+  // A record starts where malloc would put it, so that code reading its fields (plug-ins,
+  // and C++ that binds a reference to a field) sees the alignment it always had.
   template <typename T>
   T* New() {
-    return static_cast<T*>(Allocate(sizeof(T)));
+    return static_cast<T*>(Allocate(sizeof(T), alignof(std::max_align_t)));
   }
   // A null-terminated copy of `text`; null for an empty text (the rule of text fields).
   char* CopyText(std::string_view text);
