@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # sample_node_e2e.sh -- the robot on a fresh copy of examples/node: Maria Ivanova (2:5020/2)
 # subscribes, pauses, resumes and unsubscribes by netmail, one `tessera SCAN` per request,
-# and asks for SAMPLE.NEWS, which the node lacks and its uplink offers. Requests are
+# and asks for SAMPLE.NEWS, which the node lacks and its uplink offers; the uplink's TIC
+# for it, tossed by `tessera TOSS`, creates the fileecho with her subscribed. Requests are
 # written by crashwrite and tossed by `crashmail TOSSDIR`; the replies are read back
 # through VELLUM.DLL.
 # Usage: sample_node_e2e.sh; tessera, CORE.DLL, the plug-ins and vellum_host come from
@@ -85,6 +86,46 @@ expect_line "$work/forward.txt" "subject: UPSTREAM"
 grep -Eq "^attributes: .*K/S.*HLD" "$work/forward.txt" || fail "attributes: $(cat "$work/forward.txt")"
 expect_line "$work/forward.txt" "body: SAMPLE.NEWS"  # the uplink asks for no "+" (-+)
 
-[ "$(grep -c 'Request from 2:5020/2.0' "$log")" = 5 ] || fail "not five requests in the log"
-grep -q '^! ' "$log" && fail "errors logged: $(grep '^! ' "$log")"
+# The uplink answers with a TIC for SAMPLE.NEWS. `tessera TOSS` (the outbound through
+# BINKLEY.DLL) appends the fileecho to TESSERA.CFG with the uplink and Maria as its links,
+# takes her line out of FORWARD.DAT, stores the file and queues it with a TIC for her.
+rm -f "$node"/inbound/*  # the shipped TICs are run-sample's
+news="Sample network news, issue 1"
+printf '%s\r\n' "$news" >"$node/inbound/news0001.txt"
+size=$(stat -c %s "$node/inbound/news0001.txt")
+crc=$(python3 -c 'import sys, zlib; print("%08X" % zlib.crc32(open(sys.argv[1], "rb").read()))' \
+  "$node/inbound/news0001.txt")
+printf '%s\r\n' "Area SAMPLE.NEWS" "Areadesc News of the sample network" "Origin 2:5020/1" \
+  "From 2:5020/1" "File NEWS0001.TXT" "Size $size" "Crc $crc" "Desc First issue" \
+  "Path 2:5020/1 1766275200 Sun Dec 21 00:00:00 2025 UTC+0300" "Seenby 2:5020/1" \
+  "Pw UPSTREAM" >"$node/inbound/news0001.tic"
+cp "$node/TESSERA.CFG" "$work/config.before"
+(cd "$node" && TESSERA_LOCK=$node/tessera.lock timeout 60 "$bin/tessera" "-CONFIG $node" TOSS \
+  >"$work/toss.txt" 2>&1 </dev/null) || fail "tessera TOSS failed: $(cat "$work/toss.txt")"
+grep -qF "Create new fecho: SAMPLE.NEWS" "$log" || fail "no fileecho created: $(cat "$work/toss.txt")"
+{ cat "$work/config.before"; printf '%s\r\n' "" "FechoArea SAMPLE.NEWS" \
+  'Desc      "News of the sample network"' "Group     A" "Path      FILES/SAMPLENE.WS" \
+  "Flags     " "Links     2:5020/1.0 2"; } >"$work/config.expected"
+diff -u "$work/config.expected" "$node/TESSERA.CFG" || fail "TESSERA.CFG is not as expected"
+[ -s "$node/FORWARD.DAT" ] && fail "FORWARD.DAT kept: $(cat "$node/FORWARD.DAT")"
+stored=$(find "$node/files" -ipath '*/samplene.ws/news0001.txt')
+[ -n "$stored" ] && [ "$(tr -d '\r' <"$stored")" = "$news" ] || fail "not stored: $(ls -R "$node/files")"
+flow=$(find "$node/outbound" -maxdepth 1 -name '139c0002.?lo')
+[ -n "$flow" ] || fail "nothing queued for Maria: $(ls "$node/outbound")"
+grep -qixF "$(cd "$(dirname "$stored")" && pwd -P)/NEWS0001.TXT" <(tr -d '\r' <"$flow") ||
+  fail "Maria's flow file: $(cat "$flow")"
+tic=$(tr -d '\r' <"$flow" | grep -i '\.tic$' | sed 's/^[#^~]//')
+grep -q "^Area SAMPLE.NEWS" "$tic" || fail "the TIC for Maria: $(cat "$tic")"
+find "$node/outbound" -maxdepth 1 -name '139c0001.?lo' | grep -q . && fail "the file went back to the uplink"
+
+# The robot reads the new fileecho back: Maria's list shows her subscribed.
+ask 6 "%LIST"
+grep -qF "body:    [&] SAMPLE.NEWS                    News of the sample network" "$work/replies6.txt" ||
+  fail "the list: $(cat "$work/replies6.txt")"
+
+[ "$(grep -c 'Request from 2:5020/2.0' "$log")" = 6 ] || fail "not six requests in the log"
+# The one error: the check's verdict on the uplink's TIC before the fileecho is created.
+errors=$(tr -d '\r' <"$log" | grep '^! ' |
+  grep -vx '! [0-9]* [A-Z][a-z]* [0-9:]*  Error: Unknown fileecho')
+[ -z "$errors" ] || fail "errors logged: $errors"
 echo "PASS: robot on the sample node"
