@@ -40,7 +40,12 @@ std::string ExpandArchiverCommand(std::string_view command_template, const Archi
     if (end == std::string_view::npos) end = command_template.size();
     std::string_view word = command_template.substr(i + 1, end - i - 1);
     const std::string* path = MacroPath(support::Upper(word) + "@", paths);
-    command += path != nullptr ? ShellQuoted(*path) : "@" + std::string(word);
+    if (path != nullptr) {
+      command += ShellQuoted(*path);
+    } else {
+      command += '@';
+      command += word;
+    }
     i = end;
   }
   return command;

@@ -12,27 +12,13 @@
 #include <vector>
 
 #include "support/log_sink.h"
+#include "toss/bench_support.h"
 #include "toss/dupe_base.h"
 #include "toss/dupe_file.h"
 #include "toss/tic_record.h"
 
 namespace tessera::toss {
 namespace {
-
-class BenchDir {
- public:
-  BenchDir() {
-    std::random_device random;
-    path_ =
-        std::filesystem::temp_directory_path() / ("tessera-dupe-bench-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-  }
-  ~BenchDir() { std::filesystem::remove_all(path_); }
-  std::string path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::vector<DupeRecord> FullBase(int32_t limit) {
   std::vector<DupeRecord> records;

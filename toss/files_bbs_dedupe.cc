@@ -11,12 +11,13 @@ struct FirstWord {
   size_t column_after;  // 1-based column just after it
 };
 
+// As support's Words takes it: blanks separate words, the word is upper-cased.
 FirstWord FirstWordOf(std::string_view line) {
-  support::Words words(line);
-  FirstWord first;
-  first.word = words.First();
-  first.column_after = words.position() + 1;
-  return first;
+  const size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {std::string(), line.size() + 1};
+  size_t end = line.find(' ', start);
+  if (end == std::string_view::npos) end = line.size();
+  return {support::Upper(line.substr(start, end - start)), end + 1};
 }
 
 bool EndsBefore(const FirstWord& first, int start_column) {
