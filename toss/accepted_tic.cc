@@ -137,8 +137,9 @@ void ResumeJournal(TossRun& run, const JournalState& state) {
   SetCrcText(tic.get(), state.crc);
   tic->size = state.size;
   run.status.SetTicName(state.tic_name);
-  std::optional<FileechoSnapshot> snapshot = TakeSnapshot(run.setup, state.area);
-  if (!snapshot) return Abandon(run, "fileecho " + state.area + " is unknown");
+  const TsFileecho* fileecho = run.fileechos.Find(run.setup, state.area);
+  if (fileecho == nullptr) return Abandon(run, "fileecho " + state.area + " is unknown");
+  FileechoSnapshot snapshot = TakeSnapshot(*fileecho);
   if (!state.stored && !StoreAgain(run, *tic)) return;
   if (!state.kept) {
     support::Copy(InboundFile(run.setup, state.tic_name),
@@ -147,7 +148,7 @@ void ResumeJournal(TossRun& run, const JournalState& state) {
     support::ClearCopyFailed();
     run.journal.Kept();
   }
-  FinishAcceptedTic(run, tic.get(), &*snapshot, Resumed::kYes);
+  FinishAcceptedTic(run, tic.get(), &snapshot, Resumed::kYes);
 }
 
 }  // namespace tessera::toss

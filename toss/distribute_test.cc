@@ -27,7 +27,7 @@ class DistributeTest : public PipelineFixture {
     dir_.Write("FIDO/FILE.ZIP", "hello");
     tic_ = testing::MakeTic("FILE.ZIP", "FIDO.FILES", testing::CrcOf("hello"), "9:999/58");
     tic_->size = 5;
-    snapshot_ = *TakeSnapshot(setup_, "FIDO.FILES");
+    snapshot_ = TakeSnapshot(*fido_);
   }
 
   void SeenBy(std::initializer_list<const char*> addresses) {
@@ -71,7 +71,7 @@ TEST_F(DistributeTest, SeenByLinksAreDupeLinksButTheSender) {
 
 TEST_F(DistributeTest, EachLinkGetsTheFileThenItsTicInSlotOrder) {
   Subscribe(fido_, "-9:999/60");  // paused: no file, but a Seenby line
-  snapshot_ = *TakeSnapshot(setup_, "FIDO.FILES");
+  snapshot_ = TakeSnapshot(*fido_);
   tic_->seen_by = support::NewList();
   SeenBy({"9:999/58"});
   Send();
@@ -100,7 +100,7 @@ TEST_F(DistributeTest, EachLinkGetsTheFileThenItsTicInSlotOrder) {
 
 TEST_F(DistributeTest, ALinkWithoutNodeIsCountedButGetsNothing) {
   Subscribe(fido_, "9:999/70");
-  snapshot_ = *TakeSnapshot(setup_, "FIDO.FILES");
+  snapshot_ = TakeSnapshot(*fido_);
   Send();
   EXPECT_TRUE(log_.Has("*Send to 9:999/70.0")) << log_.All();
   EXPECT_EQ(run_.status.counters().exports, 3);

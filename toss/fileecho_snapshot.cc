@@ -17,28 +17,17 @@ std::string Cut(const char* text, std::size_t length) {
 
 }  // namespace
 
-const TsFileecho* FindFileecho(const TsSetup& setup, std::string_view area) {
-  const std::string wanted = support::Upper(area);
-  for (int32_t i = 0; i < support::ListCount(setup.fileechos); ++i) {
-    const auto* fileecho = static_cast<const TsFileecho*>(support::ListItem(setup.fileechos, i));
-    if (support::Upper(TextOf(fileecho->name)) == wanted) return fileecho;
-  }
-  return nullptr;
-}
-
-std::optional<FileechoSnapshot> TakeSnapshot(const TsSetup& setup, std::string_view area) {
-  const TsFileecho* fileecho = FindFileecho(setup, area);
-  if (fileecho == nullptr) return std::nullopt;
+FileechoSnapshot TakeSnapshot(const TsFileecho& fileecho) {
   FileechoSnapshot snapshot;
-  snapshot.name = Cut(fileecho->name, 36);
-  snapshot.path = Cut(fileecho->path, 255);
-  snapshot.flags = support::RenderFileechoFlags(fileecho->flags).substr(0, 255);
-  snapshot.description = Cut(fileecho->description, 60);
-  snapshot.group = Cut(fileecho->group, 26);
+  snapshot.name = Cut(fileecho.name, 36);
+  snapshot.path = Cut(fileecho.path, 255);
+  snapshot.flags = support::RenderFileechoFlags(fileecho.flags).substr(0, 255);
+  snapshot.description = Cut(fileecho.description, 60);
+  snapshot.group = Cut(fileecho.group, 26);
   int slot = 0;
-  for (int32_t i = 0; i < support::ListCount(fileecho->subscriptions) && slot < kLinkSlots; ++i) {
+  for (int32_t i = 0; i < support::ListCount(fileecho.subscriptions) && slot < kLinkSlots; ++i) {
     const auto* subscription =
-        static_cast<const TsSubscription*>(support::ListItem(fileecho->subscriptions, i));
+        static_cast<const TsSubscription*>(support::ListItem(fileecho.subscriptions, i));
     if (subscription->address == nullptr) continue;
     const TsAddress& address = *subscription->address;
     TsStoredAddress& entry = snapshot.links[slot++];

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,11 +28,8 @@ struct FileechoSnapshot {
   bool Passthrough() const { return flags.find("-0") != std::string::npos; }
 };
 
-// The first fileecho whose name equals `area` in upper case, or nullptr.
-const TsFileecho* FindFileecho(const TsSetup& setup, std::string_view area);
-
-// The snapshot of the fileecho of `area`; none when there is no such fileecho.
-std::optional<FileechoSnapshot> TakeSnapshot(const TsSetup& setup, std::string_view area);
+// The snapshot of `fileecho` as it stands now.
+FileechoSnapshot TakeSnapshot(const TsFileecho& fileecho);
 
 // The link copy of the first link record with the four numbers of `address`; all zero
 // when there is none.

@@ -99,7 +99,8 @@ void OneTic::Toss() {
   run_.status.Update(*tic_, state_.error_text, Checked::kNo);
   if (state_.missing_file || state_.read_error) return Decide(kTossError);
 
-  uint16_t verdict = CheckTic(setup_, *tic_, state_.local_hatch);
+  uint16_t verdict =
+      CheckTic(setup_, run_.fileechos.Find(setup_, TextOf(tic_->area)), *tic_, state_.local_hatch);
   local_hatch_ = MatchesHatch(setup_, *tic_);
   if (local_hatch_ && verdict != kUnknownFileecho) verdict = kAccepted;
   run_.status.Update(*tic_, ReasonText(verdict, *tic_), Checked::kYes);
@@ -120,12 +121,13 @@ void OneTic::Toss() {
 // Refused, or stored and sent on; a failed store or announce copy refuses it after all.
 void OneTic::Decide(uint16_t verdict) {
   for (;;) {
-    std::optional<FileechoSnapshot> snapshot = TakeSnapshot(setup_, TextOf(tic_->area));
-    if (!snapshot) verdict = kUnknownFileecho;
+    const TsFileecho* fileecho = run_.fileechos.Find(setup_, TextOf(tic_->area));
+    if (fileecho == nullptr) verdict = kUnknownFileecho;
     if (verdict != kAccepted)
       return Refuse(run_, *tic_, listed_.name, verdict, state_.missing_file);
-    if (Store(*snapshot) && Keep()) {
-      return FinishAcceptedTic(run_, tic_.get(), &*snapshot, Resumed::kNo);
+    FileechoSnapshot snapshot = TakeSnapshot(*fileecho);
+    if (Store(snapshot) && Keep()) {
+      return FinishAcceptedTic(run_, tic_.get(), &snapshot, Resumed::kNo);
     }
     verdict = kTossError;
   }

@@ -91,8 +91,8 @@ uint16_t CheckReplace(const TsSetup& setup, const TicRecord& tic) {
 
 }  // namespace
 
-uint16_t CheckTic(const TsSetup& setup, const TicRecord& tic, bool local_hatch) {
-  const TsFileecho* fileecho = FindFileecho(setup, TextOf(tic.area));
+uint16_t CheckTic(const TsSetup& setup, const TsFileecho* fileecho, const TicRecord& tic,
+                  bool local_hatch) {
   if (fileecho == nullptr) return Fail(kUnknownFileecho, "Error: Unknown fileecho");
   uint16_t verdict = local_hatch ? kAccepted : CheckSender(setup, *fileecho, tic);
   if (verdict == kAccepted) verdict = CheckFile(setup, tic);

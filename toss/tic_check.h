@@ -23,12 +23,14 @@ inline constexpr uint16_t kWrongCrc = 1024;
 inline constexpr uint16_t kReplaceRefused = 512;
 inline constexpr uint16_t kTossError = 255;
 
-// Checks `tic` against the configuration and the inbound: fileecho known; unless
+// Checks `tic` against the configuration and the inbound: `fileecho` (the TIC's, nullptr
+// when the area is unknown) known; unless
 // `local_hatch`, the sender linked to it (an active subscription), a known link, its
 // password and send level; the file there with its size and CRC (unless IGNORES says
 // otherwise); a replace request from a link with "+R". The first failure is logged
 // (mark "!") and returned; kAccepted otherwise. The file is read once, for its CRC.
-uint16_t CheckTic(const TsSetup& setup, const TicRecord& tic, bool local_hatch);
+uint16_t CheckTic(const TsSetup& setup, const TsFileecho* fileecho, const TicRecord& tic,
+                  bool local_hatch);
 
 // The text the status record shows for a verdict; empty for kAccepted and kTossError.
 std::string ReasonText(uint16_t verdict, const TicRecord& tic);

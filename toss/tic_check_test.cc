@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "toss/fileecho_names.h"
 #include "toss/toss_pipeline_test_support.h"
 
 namespace tessera::toss {
@@ -22,6 +23,9 @@ class TicCheckTest : public testing::PipelineFixture {
     for (const char* link : {"-9:999/60", "9:999/88", "9:999/61"}) Subscribe(fido_, link);
     TsFileecho* secure = AddFileecho("SECURE", dir_ / "SECURE", {"9:999/58"});
     secure->flags.send_security = 10;
+  }
+  uint16_t Check(const TicRecord& tic, bool local_hatch) {
+    return CheckTic(setup_, FileechoNames().Find(setup_, TextOf(tic.area)), tic, local_hatch);
   }
 };
 
@@ -89,7 +93,7 @@ TEST_F(TicCheckTest, EachVerdictOnceInItsOrder) {
     tic->password = ReplaceText(tic->password, c.password);
     tic->replaces = ReplaceText(tic->replaces, c.replaces);
     support::testing::CapturedLines().clear();
-    EXPECT_EQ(CheckTic(setup_, *tic, c.local_hatch), c.verdict);
+    EXPECT_EQ(Check(*tic, c.local_hatch), c.verdict);
     const std::vector<std::string> expected =
         std::string(c.line).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line};
     EXPECT_EQ(log_.lines(), expected);
@@ -101,9 +105,9 @@ TEST_F(TicCheckTest, IgnoresSizeAndCrcSkipThoseTests) {
   tic->password = ReplaceText(tic->password, "PW58");
   tic->size = 3;
   setup_.ignores = kIgnoreSize | kIgnoreCrc;
-  EXPECT_EQ(CheckTic(setup_, *tic, false), kAccepted);
+  EXPECT_EQ(Check(*tic, false), kAccepted);
   setup_.ignores = kIgnoreSize;
-  EXPECT_EQ(CheckTic(setup_, *tic, false), kWrongCrc);
+  EXPECT_EQ(Check(*tic, false), kWrongCrc);
 }
 
 TEST_F(TicCheckTest, ReasonTexts) {

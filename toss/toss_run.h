@@ -7,6 +7,7 @@
 #include "support/copy.h"
 #include "tessera/plugin.h"
 #include "toss/dupe_base.h"
+#include "toss/fileecho_names.h"
 #include "toss/report_log.h"
 #include "toss/stored_file.h"
 #include "toss/toss_host.h"
@@ -22,6 +23,7 @@ struct TossRun {
   TossHost& host;
   TossStatus status;
   DupeBase dupes;
+  FileechoNames fileechos;                  // the setup's fileechos by area tag
   std::vector<ReportValues> bad_tics;       // refused and duplicate TICs
   std::vector<ReportValues> new_fileechos;  // TICs that created a fileecho
   support::CopySettings copy;               // SureSwap and renaming, from the setup
