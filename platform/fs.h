@@ -80,6 +80,10 @@ enum class OpenMode {
   kCreateNew,  // create, failing if the file exists (an exclusive flag file)
 };
 
+// Advisory byte-range locks, the convention of message bases that other programs share:
+// shared locks coexist, an exclusive one excludes every other holder.
+enum class LockKind { kShared, kExclusive };
+
 // An open file; closes itself when destroyed. Not copyable.
 class File {
  public:
@@ -108,7 +112,12 @@ class File {
   int64_t Position() const;
   int64_t Size() const;
   bool Truncate(int64_t size);
-  bool Sync();   // flush to stable storage
+  bool Sync();  // flush to stable storage
+  // Locks bytes [offset, offset + length) (a shared lock needs the file open for reading,
+  // an exclusive one for writing), waiting up to `wait_ms` milliseconds for other holders
+  // to let go; another open File of the same process is another holder. False when they
+  // did not, or on failure (see LastError()). The lock lasts until the file is closed.
+  bool Lock(LockKind kind, int64_t offset, int64_t length, int wait_ms);
   bool Close();  // false if the platform reported a failure
 
  private:
