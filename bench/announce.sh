@@ -8,7 +8,7 @@
 # keeps the generated nodes in that folder instead of a temporary one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${TESSERA_BUILD:?TESSERA_BUILD names the benchmark build}
+build=$(cd "${TESSERA_BUILD:?TESSERA_BUILD names the benchmark build}" && pwd)  # the runs change folder
 bin=$build/bin
 [ -x "$bin/tessera" ] || { echo "announce.sh: $bin/tessera not built" >&2; exit 1; }
 

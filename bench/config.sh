@@ -10,7 +10,7 @@
 # keeps the generated nodes in that folder instead of a temporary one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${TESSERA_BUILD:?TESSERA_BUILD names the benchmark build}
+build=$(cd "${TESSERA_BUILD:?TESSERA_BUILD names the benchmark build}" && pwd)  # the runs change folder
 bench=$build/bench/config_bench
 [ -x "$bench" ] || { echo "config.sh: $bench not built" >&2; exit 1; }
 

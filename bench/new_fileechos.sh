@@ -8,7 +8,7 @@
 # keeps the node in that folder instead of a temporary one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${TESSERA_BUILD:?TESSERA_BUILD names the benchmark build}
+build=$(cd "${TESSERA_BUILD:?TESSERA_BUILD names the benchmark build}" && pwd)  # the runs change folder
 [ -x "$build/bin/tessera" ] || { echo "new_fileechos.sh: $build/bin/tessera not built" >&2; exit 1; }
 work=${TESSERA_BENCH_WORK:-}
 if [ -z "$work" ]; then

@@ -11,7 +11,7 @@
 # keeps the generated nodes in that folder instead of a temporary one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${TESSERA_BUILD:?TESSERA_BUILD names the benchmark build}
+build=$(cd "${TESSERA_BUILD:?TESSERA_BUILD names the benchmark build}" && pwd)  # the runs change folder
 bin=$build/bin
 for program in tessera CORE.DLL plugins/VELLUM.DLL vellum_host; do
   [ -e "$bin/$program" ] || { echo "robot_scan.sh: $bin/$program not built" >&2; exit 1; }
