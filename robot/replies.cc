@@ -16,8 +16,6 @@
 namespace tessera::robot {
 namespace {
 
-std::string Text(const char* text) { return text == nullptr ? std::string() : std::string(text); }
-
 std::string ReplyAttributes(const TsLink& link) {
   std::string attributes = "PVT LOC";
   const char flavour = static_cast<char>(support::Upper(std::string(1, link.route_flavour))[0]);
@@ -59,13 +57,14 @@ void PostReply(ScanContext& context, const Request& request, const std::string& 
 }  // namespace
 
 std::string ReplyFile(const TsSetup& setup, int32_t number) {
-  const std::string directory =
-      setup.work_dir != nullptr ? support::DirectoryOf(setup.work_dir) : Text(setup.home);
+  const std::string directory = setup.work_dir != nullptr ? support::DirectoryOf(setup.work_dir)
+                                                          : support::TextOf(setup.home);
   return support::JoinPath(directory, std::to_string(number) + ".TMP");
 }
 
 bool LoadTemplate(const TsSetup& setup, std::string_view name, templates::Sections* sections) {
-  return templates::LoadSections(support::JoinPath(Text(setup.template_dir), name), sections);
+  return templates::LoadSections(support::JoinPath(support::TextOf(setup.template_dir), name),
+                                 sections);
 }
 
 void RenderReply(ScanContext& context, templates::Sections sections,

@@ -17,8 +17,6 @@
 namespace tessera::robot {
 namespace {
 
-std::string Text(const char* text) { return text == nullptr ? std::string() : std::string(text); }
-
 // A name that can only name a file of the template directory.
 bool IsTemplateName(const std::string& name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
@@ -41,9 +39,9 @@ void AvailReport(ScanContext& context, Request& request) {
     for (int32_t k = 0; k < count; ++k) {
       const auto* area = static_cast<const TsDescription*>(support::ListItem(uplink->areas, k));
       templates::ReportItem item;
-      item.area = support::Upper(Text(area->name));
+      item.area = support::Upper(support::TextOf(area->name));
       item.status = "forward available";
-      item.area_desc = Text(area->description);
+      item.area_desc = support::TextOf(area->description);
       item.security = std::to_string(uplink->options.min_level);
       item.from = address;
       request.pending.push_back(std::move(item));
@@ -68,9 +66,9 @@ void MetaReport(ScanContext& context, Request& request, const std::string& name)
     const char status = MetaStatus(link, *fileecho);
     if (IsInvisibleTo(*fileecho, link)) continue;
     templates::ReportItem item;
-    item.area = Text(fileecho->name);
+    item.area = support::TextOf(fileecho->name);
     item.status = std::string(1, status);
-    item.area_desc = Text(fileecho->description);
+    item.area_desc = support::TextOf(fileecho->description);
     item.security = std::to_string(link.flags.send_level);
     item.from = std::to_string(link.flags.receive_level);
     item.aka_to_use = LinkAddress(link);

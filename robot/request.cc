@@ -16,8 +16,6 @@
 namespace tessera::robot {
 namespace {
 
-std::string Text(const char* text) { return text == nullptr ? std::string() : std::string(text); }
-
 // Ctrl-Break stays off from the first change of the request until it is finished.
 class BreakGuard {
  public:
@@ -38,7 +36,7 @@ void Kill(ScanContext& context, TsMessage* message) {
 // +P: the request stays, written anew with the received mark, so later scans skip it.
 void Keep(ScanContext& context, TsMessage* message) {
   char* read = message->attributes;
-  char* marked = support::CopyText((Text(read) + " RCV").c_str());
+  char* marked = support::CopyText((support::TextOf(read) + " RCV").c_str());
   message->attributes = marked;
   context.host.KillMessage(message);
   context.host.PostMessage(message);
@@ -48,8 +46,8 @@ void Keep(ScanContext& context, TsMessage* message) {
 
 void RunBody(ScanContext& context, Request& request, const TsMessage& message) {
   for (int32_t i = 0; i < support::ListCount(message.body); ++i) {
-    const std::string line =
-        support::Trim(Text(static_cast<const char*>(support::ListItem(message.body, i))));
+    const std::string line = support::Trim(
+        support::TextOf(static_cast<const char*>(support::ListItem(message.body, i))));
     if (!line.empty() && line[0] == '\x01') continue;
     if (line.starts_with("---")) return;
     RunCommand(context, request, line);
@@ -61,7 +59,8 @@ void RunBody(ScanContext& context, Request& request, const TsMessage& message) {
 void HandleRequest(ScanContext& context, TsMessage* message, const TsStoredAddress& to) {
   Request request;
   request.to = to;
-  if (!support::ParseAddress(Text(message->from_address), &request.from) || request.from.zone == 0)
+  if (!support::ParseAddress(support::TextOf(message->from_address), &request.from) ||
+      request.from.zone == 0)
     return;
   BreakGuard guard(context.host);
   request.link = FindLink(context.setup, request.from);
@@ -74,7 +73,8 @@ void HandleRequest(ScanContext& context, TsMessage* message, const TsStoredAddre
   }
   const TsLink& link = *request.link;
   support::Log('I', "Request from " + LinkAddress(link));
-  if (support::Upper(Text(message->subject)) != support::Upper(Text(link.password))) {
+  if (support::Upper(support::TextOf(message->subject)) !=
+      support::Upper(support::TextOf(link.password))) {
     RefuseWrongPassword(context, request.from);
     support::Log('*', "Link send incorrect password. Ignored!");
     Kill(context, message);

@@ -18,6 +18,7 @@
 #include "support/list.h"
 #include "support/paths.h"
 #include "support/test_helpers.h"
+#include "support/text.h"
 #include "tessera/plugin.h"
 
 namespace tessera::robot::testing {
@@ -71,16 +72,17 @@ class FakeBase : public RobotHost {
   }
   int32_t PostMessage(TsMessage* handle) override {
     Netmail mail;
-    mail.directory = Text(handle->directory);
-    mail.from_name = Text(handle->from_name);
-    mail.from_address = Text(handle->from_address);
-    mail.to_name = Text(handle->to_name);
-    mail.to_address = Text(handle->to_address);
-    mail.subject = Text(handle->subject);
-    mail.attributes = Text(handle->attributes);
+    mail.directory = support::TextOf(handle->directory);
+    mail.from_name = support::TextOf(handle->from_name);
+    mail.from_address = support::TextOf(handle->from_address);
+    mail.to_name = support::TextOf(handle->to_name);
+    mail.to_address = support::TextOf(handle->to_address);
+    mail.subject = support::TextOf(handle->subject);
+    mail.attributes = support::TextOf(handle->attributes);
     mail.notice = handle->notice == 1 && handle->notice2 == 1;
     for (int32_t i = 0; i < support::ListCount(handle->body); ++i)
-      mail.body.push_back(Text(static_cast<const char*>(support::ListItem(handle->body, i))));
+      mail.body.push_back(
+          support::TextOf(static_cast<const char*>(support::ListItem(handle->body, i))));
     posted.push_back(mail);
     if (last_kill_ == handle->number) messages[int32_t{handle->number}] = mail;
     last_kill_ = -1;
@@ -103,8 +105,6 @@ class FakeBase : public RobotHost {
   int32_t post_result = 0;
 
  private:
-  static std::string Text(const char* text) { return text == nullptr ? "" : text; }
-
   // What a read put into one handle, freed by its next read or its dispose.
   struct Given {
     std::vector<void*> texts;

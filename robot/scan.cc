@@ -9,7 +9,6 @@
 #include "support/address.h"
 #include "support/list.h"
 #include "support/log_sink.h"
-#include "support/paths.h"
 #include "support/text.h"
 
 namespace tessera::robot {
@@ -20,11 +19,9 @@ namespace console = platform::console;
 constexpr int32_t kNoMessage = 4;
 constexpr int32_t kEnd = 5;
 
-std::string Text(const char* text) { return text == nullptr ? std::string() : std::string(text); }
-
 bool IsRobotName(const TsSetup& setup, const std::string& name) {
   for (int32_t i = 0; i < support::ListCount(setup.robot_names); ++i) {
-    if (name == Text(static_cast<const char*>(support::ListItem(setup.robot_names, i))))
+    if (name == support::TextOf(static_cast<const char*>(support::ListItem(setup.robot_names, i))))
       return true;
   }
   return false;
@@ -33,7 +30,7 @@ bool IsRobotName(const TsSetup& setup, const std::string& name) {
 // The own address the message is sent to; zone 0 when it is none of them.
 TsStoredAddress OwnAddressOf(const TsSetup& setup, const TsMessage& message) {
   TsStoredAddress to{};
-  if (!support::ParseAddress(Text(message.to_address), &to)) return TsStoredAddress{};
+  if (!support::ParseAddress(support::TextOf(message.to_address), &to)) return TsStoredAddress{};
   for (int32_t i = 0; i < support::ListCount(setup.addresses); ++i) {
     const auto* own = static_cast<const TsAddress*>(support::ListItem(setup.addresses, i));
     if (support::SameAddress(support::ToStored(*own), to)) return support::ToStored(*own);
@@ -42,8 +39,8 @@ TsStoredAddress OwnAddressOf(const TsSetup& setup, const TsMessage& message) {
 }
 
 bool IsForTheRobot(const TsSetup& setup, const TsMessage& message, TsStoredAddress* to) {
-  if (Text(message.attributes).find("RCV") != std::string::npos) return false;
-  if (!IsRobotName(setup, support::Upper(Text(message.to_name)))) return false;
+  if (support::TextOf(message.attributes).find("RCV") != std::string::npos) return false;
+  if (!IsRobotName(setup, support::Upper(support::TextOf(message.to_name)))) return false;
   *to = OwnAddressOf(setup, message);
   return to->zone != 0;
 }

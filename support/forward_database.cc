@@ -13,8 +13,6 @@
 namespace tessera::support {
 namespace {
 
-std::string Text(const char* text) { return text == nullptr ? std::string() : std::string(text); }
-
 char* Copy(std::string_view text) {
   return CopyText(text.data(), static_cast<int64_t>(text.size()));
 }
@@ -23,7 +21,7 @@ char* Copy(std::string_view text) {
 int CompareForwards(const void* a, const void* b) {
   const auto* left = static_cast<const TsForward*>(a);
   const auto* right = static_cast<const TsForward*>(b);
-  const int area = std::strcmp(Text(left->second).c_str(), Text(right->second).c_str());
+  const int area = std::strcmp(TextOf(left->second).c_str(), TextOf(right->second).c_str());
   if (area != 0) return area;
   return PrintAddress(left->address).compare(PrintAddress(right->address));
 }
@@ -36,8 +34,8 @@ TsList* ForwardList(TsSetup& setup) {
 }  // namespace
 
 std::string ForwardLine(const TsForward& forward) {
-  return Upper(Text(forward.first)) + " " + Upper(Text(forward.second)) + " " +
-         PrintAddress(forward.address) + " " + Text(forward.fourth);
+  return Upper(TextOf(forward.first)) + " " + Upper(TextOf(forward.second)) + " " +
+         PrintAddress(forward.address) + " " + TextOf(forward.fourth);
 }
 
 TsForward* NewForward(std::string_view time, std::string_view area,
@@ -81,7 +79,7 @@ bool WriteForwardDatabase(const TsSetup& setup) {
     contents += ForwardLine(*static_cast<const TsForward*>(ListItem(setup.forwards, i)));
     contents += "\r\n";
   }
-  return platform::WriteFileAtomically(JoinPath(Text(setup.home), "FORWARD.DAT"), contents);
+  return platform::WriteFileAtomically(JoinPath(TextOf(setup.home), "FORWARD.DAT"), contents);
 }
 
 }  // namespace tessera::support

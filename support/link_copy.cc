@@ -7,14 +7,9 @@
 #include "support/flag_texts.h"
 #include "support/list.h"
 #include "support/pascal_field.h"
+#include "support/text.h"
 
 namespace tessera::support {
-namespace {
-
-std::string_view Text(const char* text) { return text == nullptr ? std::string_view() : text; }
-
-}  // namespace
-
 void FillLinkRecord(const TsLink& link, TsLinkCopy* out) {
   std::memset(out, 0, sizeof(*out));
   const TsShortAddress address =
@@ -23,10 +18,10 @@ void FillLinkRecord(const TsLink& link, TsLinkCopy* out) {
   out->net = address.net;
   out->node = address.node;
   out->point = address.point;
-  SetPascalField(out->name, Text(link.name));
-  SetPascalField(out->password, Text(link.password));
+  SetPascalField(out->name, TextOf(link.name));
+  SetPascalField(out->password, TextOf(link.password));
   SetPascalField(out->flags, RenderLinkFlags(link.flags));
-  SetPascalField(out->groups, Text(link.groups));
+  SetPascalField(out->groups, TextOf(link.groups));
   out->route_flavour = link.route_flavour;
 }
 

@@ -13,6 +13,9 @@ namespace tessera::support {
 
 inline constexpr std::size_t kMaxText = 255;
 
+// A text field of a record as a string; a null pointer is the empty text.
+inline std::string TextOf(const char* text) { return text == nullptr ? std::string() : text; }
+
 // The first 255 characters of `text` (all of it if shorter).
 std::string Cut255(std::string_view text);
 
