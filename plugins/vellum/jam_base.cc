@@ -6,6 +6,7 @@
 
 #include "platform/fs.h"
 #include "plugins/vellum/attributes.h"
+#include "plugins/vellum/file_bytes.h"
 #include "plugins/vellum/jam_message.h"
 #include "plugins/vellum/jam_records.h"
 #include "plugins/vellum/little_endian.h"
@@ -14,18 +15,6 @@
 
 namespace tessera::vellum {
 namespace {
-
-// `size` bytes at `offset` of an open file; false when fewer are there.
-bool ReadAt(platform::File* file, int64_t offset, std::size_t size, std::string* out) {
-  out->assign(size, '\0');
-  if (size == 0) return true;
-  return file->Seek(offset) &&
-         file->Read(out->data(), static_cast<int64_t>(size)) == static_cast<int64_t>(size);
-}
-
-bool WriteAt(platform::File* file, int64_t offset, std::string_view bytes) {
-  return file->Seek(offset) && file->Write(bytes);
-}
 
 class JamBase : public MessageBase {
  public:
@@ -41,7 +30,7 @@ class JamBase : public MessageBase {
     std::string text;
     if (!text_file.Open(FileName(".jdt"), platform::OpenMode::kRead) ||
         static_cast<int64_t>(header.text_offset) + header.text_length > text_file.Size() ||
-        !ReadAt(&text_file, header.text_offset, header.text_length, &text)) {
+        !ReadBytesAt(&text_file, header.text_offset, header.text_length, &text)) {
       support::Log('!', "VELLUM.DLL: Cannot read the text of message " + std::to_string(number) +
                             " of " + location_.path);
       return kReadGap;
@@ -80,15 +69,15 @@ class JamBase : public MessageBase {
     std::string attribute, base_bytes;
     JamBaseHeader base;
     bool done = headers.Open(FileName(".jhr"), platform::OpenMode::kReadWrite) &&
-                ReadAt(&headers, attribute_at, 4, &attribute) &&
-                ReadAt(&headers, 0, kJamBaseHeaderSize, &base_bytes) &&
+                ReadBytesAt(&headers, attribute_at, 4, &attribute) &&
+                ReadBytesAt(&headers, 0, kJamBaseHeaderSize, &base_bytes) &&
                 DecodeJamBaseHeader(base_bytes, &base);
     if (done && (Get32(attribute, 0) & kJamDeleted) == 0) {
       Put32(&attribute, 0, Get32(attribute, 0) | kJamDeleted);
       if (base.active_messages > 0) --base.active_messages;
       ++base.mod_counter;
-      done = WriteAt(&headers, attribute_at, attribute) &&
-             WriteAt(&headers, 0, EncodeJamBaseHeader(base)) && headers.Close();
+      done = WriteBytesAt(&headers, attribute_at, attribute) &&
+             WriteBytesAt(&headers, 0, EncodeJamBaseHeader(base)) && headers.Close();
     }
     if (!done) {
       support::Log('!', "VELLUM.DLL: Cannot delete message " + std::to_string(number) + " of " +
@@ -104,7 +93,7 @@ class JamBase : public MessageBase {
     std::string base_bytes;
     JamBaseHeader base;
     bool opened = headers.Open(FileName(".jhr"), platform::OpenMode::kReadWrite);
-    if (opened && (!ReadAt(&headers, 0, kJamBaseHeaderSize, &base_bytes) ||
+    if (opened && (!ReadBytesAt(&headers, 0, kJamBaseHeaderSize, &base_bytes) ||
                    !DecodeJamBaseHeader(base_bytes, &base))) {
       support::Log('!', "VELLUM.DLL: Damaged JAM base " + location_.path);
       return kPostBadBase;
@@ -128,10 +117,10 @@ class JamBase : public MessageBase {
     ++base.mod_counter;
     // Text, header and index first, the base header last: an interrupted post leaves
     // unreferenced bytes, never an index record pointing at nothing.
-    bool written = WriteAt(&texts, texts.Size(), post.text) &&
-                   WriteAt(&headers, headers.Size(), EncodeJamMessageHeader(post.header)) &&
-                   WriteAt(&index_file, index_file.Size(), EncodeJamIndexRecord(record)) &&
-                   WriteAt(&headers, 0, EncodeJamBaseHeader(base)) && texts.Close() &&
+    bool written = WriteBytesAt(&texts, texts.Size(), post.text) &&
+                   WriteBytesAt(&headers, headers.Size(), EncodeJamMessageHeader(post.header)) &&
+                   WriteBytesAt(&index_file, index_file.Size(), EncodeJamIndexRecord(record)) &&
+                   WriteBytesAt(&headers, 0, EncodeJamBaseHeader(base)) && texts.Close() &&
                    index_file.Close() && headers.Close();
     if (!written) {
       support::Log('!', "VELLUM.DLL: Cannot write to the JAM base " + location_.path + ": " +
@@ -164,7 +153,7 @@ class JamBase : public MessageBase {
     JamBaseHeader base;
     platform::File headers;
     if (!headers.Open(FileName(".jhr"), platform::OpenMode::kRead) ||
-        !ReadAt(&headers, 0, kJamBaseHeaderSize, &base_bytes) ||
+        !ReadBytesAt(&headers, 0, kJamBaseHeaderSize, &base_bytes) ||
         !DecodeJamBaseHeader(base_bytes, &base)) {
       return false;
     }
@@ -182,10 +171,10 @@ class JamBase : public MessageBase {
     std::string fixed, subfields;
     uint32_t subfield_length = 0;
     if (!headers.Open(FileName(".jhr"), platform::OpenMode::kRead) ||
-        !ReadAt(&headers, record.header_offset, kJamMessageHeaderSize, &fixed) ||
+        !ReadBytesAt(&headers, record.header_offset, kJamMessageHeaderSize, &fixed) ||
         !DecodeJamFixedHeader(fixed, out, &subfield_length) || subfield_length > headers.Size() ||
-        !ReadAt(&headers, int64_t{record.header_offset} + int64_t{kJamMessageHeaderSize},
-                subfield_length, &subfields) ||
+        !ReadBytesAt(&headers, int64_t{record.header_offset} + int64_t{kJamMessageHeaderSize},
+                     subfield_length, &subfields) ||
         !DecodeJamSubfields(subfields, &out->subfields)) {
       support::Log('!', "VELLUM.DLL: Damaged header of message " + std::to_string(number) + " of " +
                             location_.path);

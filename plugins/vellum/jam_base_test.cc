@@ -109,9 +109,7 @@ TEST(JamBaseTest, KillLeavesAGapAndRepostTakesTheNextNumber) {
   TestHandle scan(base, "NJ");
   scan->number = 2;
   ASSERT_EQ(vellum_readmessage(scan.get()), 0);
-  vellum_killmessage(scan.get());
-  scan->attributes = scan.Keep(TestHandle::Text(scan->attributes) + " RCV");
-  ASSERT_EQ(vellum_postmessage(scan.get()), 0);
+  ASSERT_EQ(scan.MarkReceived(), 0);
   vellum_disposemessage(scan.get());
 
   TestHandle check(base, "NJ");

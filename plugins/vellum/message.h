@@ -32,11 +32,11 @@ enum ReadStatus : int32_t {
 // Error numbers of postmessage (0 is success).
 enum PostError : int32_t {
   kPostOk = 0,
-  kPostUnsupportedBase = 1,  // Squish or an unknown base letter
+  kPostUnsupportedBase = 1,  // an unknown base letter
   kPostNoBase = 2,           // no path, or the base cannot be opened or created
   kPostWriteFailed = 3,      // a write to the base failed
   kPostBadAddress = 4,       // an address the message needs does not parse
-  kPostBadBase = 5,          // the existing base is damaged (bad signature, short index)
+  kPostBadBase = 5,  // the existing base is damaged (bad signature, short index, broken chain)
 };
 
 }  // namespace tessera::vellum

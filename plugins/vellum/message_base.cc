@@ -5,6 +5,7 @@
 #include "plugins/vellum/attributes.h"
 #include "plugins/vellum/jam_base.h"
 #include "plugins/vellum/msg_directory.h"
+#include "plugins/vellum/squish_base.h"
 #include "plugins/vellum/text_base.h"
 #include "support/log_sink.h"
 #include "support/paths.h"
@@ -38,11 +39,7 @@ std::unique_ptr<MessageBase> OpenBase(const TsMessage& handle, int32_t* error) {
     return nullptr;
   }
   location.kind = KindOf(handle);
-  if (letters[1] == 'S') {
-    support::Log('!', "VELLUM.DLL: Squish message bases are not supported (" + location.path + ")");
-    return nullptr;
-  }
-  if (letters[1] != 'F' && letters[1] != 'J' && letters[1] != 'T') {
+  if (letters[1] != 'F' && letters[1] != 'J' && letters[1] != 'S' && letters[1] != 'T') {
     LogUnknownType(letters, location.path);
     return nullptr;
   }
@@ -53,6 +50,7 @@ std::unique_ptr<MessageBase> OpenBase(const TsMessage& handle, int32_t* error) {
   *error = kPostOk;
   if (letters[1] == 'F') return NewMsgDirectory(location);
   if (letters[1] == 'J') return NewJamBase(location);
+  if (letters[1] == 'S') return NewSquishBase(location);
   return NewTextBase(location);
 }
 

@@ -16,6 +16,8 @@ class MessageBase {
   // Reads message `number` with its body: kReadDone, kReadGap (no such message, also a
   // deleted or unreadable one) or kReadEnd (past the highest number).
   virtual int32_t Read(int32_t number, Message* out) = 0;
+  // The same without the body, for a base that can read a header alone.
+  virtual int32_t ReadHeader(int32_t number, Message* out) { return Read(number, out); }
   // The lowest number at or above `number` that holds a message, or -1 when none does.
   virtual int32_t FirstFrom(int32_t number) = 0;
   // Deletes message `number`. False (with a log line) when it could not be deleted.
@@ -32,14 +34,14 @@ class MessageBase {
 
 // Where a base is and what it holds, as the handle gives it.
 struct BaseLocation {
-  std::string path;  // directory, JAM base name without extension, or text file
+  std::string path;  // directory, JAM or Squish base name without extension, or text file
   MessageKind kind = MessageKind::kNetmail;
   uint16_t main_zone = 0;
 };
 
-// The base the handle names (path at 0, type at 4, main zone at 37). Null for Squish or
-// an unknown type (with a log line) and for a missing path (without one: a scan of an
-// unconfigured area just ends); `*error` then tells which.
+// The base the handle names (path at 0, type at 4, main zone at 37). Null for an unknown
+// type (with a log line) and for a missing path (without one: a scan of an unconfigured
+// area just ends); `*error` then tells which.
 std::unique_ptr<MessageBase> OpenBase(const TsMessage& handle, int32_t* error);
 
 // What the handle's type letter (offset 4) says the base holds: E echomail, else netmail.

@@ -16,7 +16,7 @@ namespace {
 
 char g_name[] = "Vellum message bases";
 char g_notice[] =
-    "*.MSG, JAM and text message bases. JAM support follows JAM(mbp) - Copyright 1993 "
+    "*.MSG, JAM, Squish and text message bases. JAM support follows JAM(mbp) - Copyright 1993 "
     "Joaquim Homrighausen, Andrew Milner, Mats Birch, Mats Wallin. ALL RIGHTS RESERVED.";
 
 // The message a handle has just killed. The scan marks a request received by killing it
@@ -94,7 +94,7 @@ TS_EXPORT int32_t TS_CALL vellum_readheader(TsMessage* message) {
   auto base = OpenForReading(message);
   if (base == nullptr) return kReadEnd;
   Message read;
-  int32_t status = base->Read(message->number, &read);
+  int32_t status = base->ReadHeader(message->number, &read);
   if (status == kReadDone) FillHandle(message, read, Body::kWithout);
   return status;
 }

@@ -33,17 +33,10 @@ TEST(PluginEntryTest, IdAcceptsTheHostVersion) {
   EXPECT_GE(info.highest_host, TS_HOST_VERSION);
 }
 
-TEST(PluginEntryTest, SquishAndUnknownTypesAreRefusedWithALogLine) {
+TEST(PluginEntryTest, UnknownTypesAreRefusedWithALogLine) {
   ServiceLog().clear();
   vinit(RecordingService);
   TempDir dir;
-  TestHandle squish(dir / "area", "ES");
-  squish.Header("Tessera", "2:5020/1", "All", "", "s", "PVT LOC");
-  EXPECT_EQ(vellum_postmessage(squish.get()), 1);
-  EXPECT_EQ(vellum_readmessage(squish.get()), 5);
-  ASSERT_FALSE(ServiceLog().empty());
-  EXPECT_EQ(ServiceLog()[0],
-            "!VELLUM.DLL: Squish message bases are not supported (" + (dir / "area") + ")");
   TestHandle unknown(dir / "area", "NH");
   unknown.Header("Tessera", "2:5020/1", "All", "2:5020/2", "s", "PVT LOC");
   EXPECT_EQ(vellum_postmessage(unknown.get()), 1);

@@ -71,6 +71,14 @@ class TestHandle {
     return texts_.back().data();
   }
 
+  // What the robot does to a request it has read: kills it and posts it again with " RCV"
+  // added to its attributes. The status of the post.
+  int32_t MarkReceived() {
+    vellum_killmessage(&handle_);
+    handle_.attributes = Keep(Text(handle_.attributes) + " RCV");
+    return vellum_postmessage(&handle_);
+  }
+
   TsMessage* operator->() { return &handle_; }
   TsMessage* get() { return &handle_; }
 
