@@ -12,12 +12,14 @@
 
 #include "platform/fs.h"
 #include "platform/process.h"
+#include "plugins/vellum/testing/squish_reader.h"
 #include "tests/test_node.h"
 
 namespace tessera::tests {
 namespace {
 
 using Lines = std::vector<std::string>;
+namespace squish_reader = vellum::squish_reader;
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -111,6 +113,29 @@ class AnnounceE2eTest : public testing::Test {
     return messages;
   }
 
+  // The announcements of Tossed ALPHA's ONE.ZIP and BETA's TWO.ZIP, read back: group A
+  // of the echo area got ONE.ZIP, the netmail to 2:5020/1.3 both.
+  void ExpectTwoAnnouncements(const std::string& echo_area, const std::string& echo_type,
+                              const std::string& netmail_area, const std::string& netmail_type) {
+    const std::vector<ReadMessage> echo = ReadBase(node_, echo_area, echo_type);
+    ASSERT_EQ(echo.size(), 1u) << node_.ReadFile("read.txt");
+    EXPECT_EQ(echo[0].fields.at("from_name"), "Tessera");
+    EXPECT_EQ(echo[0].fields.at("from_address"), "2:5020/999.0");
+    EXPECT_EQ(echo[0].fields.at("to_name"), "All");
+    EXPECT_EQ(echo[0].fields.at("subject"), "New file(s) reporting ...");
+    EXPECT_EQ(Text(echo[0]), (Lines{"New files", "item ALPHA ONE.ZIP 1000 2:5020/1.0 First file",
+                                    "End of 2:5020/999.0"}));
+
+    const std::vector<ReadMessage> netmail = ReadBase(node_, netmail_area, netmail_type);
+    ASSERT_EQ(netmail.size(), 1u) << node_.ReadFile("read.txt");
+    EXPECT_EQ(netmail[0].fields.at("to_name"), "SysOp");
+    EXPECT_EQ(netmail[0].fields.at("to_address"), "2:5020/1.3");
+    EXPECT_EQ(netmail[0].fields.at("attributes"), "PVT LOC");
+    EXPECT_EQ(Text(netmail[0]),
+              (Lines{"New files", "item ALPHA ONE.ZIP 1000 2:5020/1.0 First file",
+                     "item BETA TWO.ZIP 20 2:5020/2.0 Second file", "End of 2:5020/999.0"}));
+  }
+
   TestNode node_;
 };
 
@@ -124,23 +149,7 @@ TEST_F(AnnounceE2eTest, PostsJamEchomailAndMsgNetmailAndDeletesTheTics) {
   const RunResult result = node_.Run({"ANNOUNCE"});
   ASSERT_EQ(result.exit_code, 0) << result.console;
 
-  const std::vector<ReadMessage> echo = ReadBase(node_, node_.Path("jam/files"), "EJ");
-  ASSERT_EQ(echo.size(), 1u) << node_.ReadFile("read.txt");
-  EXPECT_EQ(echo[0].fields.at("from_name"), "Tessera");
-  EXPECT_EQ(echo[0].fields.at("from_address"), "2:5020/999.0");
-  EXPECT_EQ(echo[0].fields.at("to_name"), "All");
-  EXPECT_EQ(echo[0].fields.at("subject"), "New file(s) reporting ...");
-  EXPECT_EQ(Text(echo[0]), (Lines{"New files", "item ALPHA ONE.ZIP 1000 2:5020/1.0 First file",
-                                  "End of 2:5020/999.0"}));
-
-  const std::vector<ReadMessage> netmail = ReadBase(node_, node_.Path("netmail"), "NF");
-  ASSERT_EQ(netmail.size(), 1u) << node_.ReadFile("read.txt");
-  EXPECT_EQ(netmail[0].fields.at("to_name"), "SysOp");
-  EXPECT_EQ(netmail[0].fields.at("to_address"), "2:5020/1.3");
-  EXPECT_EQ(netmail[0].fields.at("attributes"), "PVT LOC");
-  EXPECT_EQ(Text(netmail[0]),
-            (Lines{"New files", "item ALPHA ONE.ZIP 1000 2:5020/1.0 First file",
-                   "item BETA TWO.ZIP 20 2:5020/2.0 Second file", "End of 2:5020/999.0"}));
+  ExpectTwoAnnouncements(node_.Path("jam/files"), "EJ", node_.Path("netmail"), "NF");
 
   EXPECT_FALSE(node_.Exists("announce/A1.TIC"));
   EXPECT_FALSE(node_.Exists("announce/B1.TIC"));
@@ -157,6 +166,46 @@ TEST_F(AnnounceE2eTest, PostsJamEchomailAndMsgNetmailAndDeletesTheTics) {
   const RunResult again = node_.Run({"ANNOUNCE"});
   EXPECT_NE(FindLine(again.log, "* STAMP  Tics for announce not found"), -1);
   EXPECT_NE(again.console.find("Nothing, exit..."), std::string::npos);
+}
+
+TEST_F(AnnounceE2eTest, PostsSquishEchomailAndSquishNetmail) {
+  std::filesystem::create_directories(node_.Path("squish"));
+  WriteConfig({"ANNOUNCE S" + node_.Path("squish/files") + " 2:5020/999 A",
+               "ANNOUNCE $" + node_.Path("squish/netmail") + " 2:5020/999 * 2:5020/1.3",
+               "ANNOUNCESORT FILE"});
+  Tossed("A1.TIC", "alpha", "ONE.ZIP", 1000, "2:5020/1", "Desc First file\r\n");
+  Tossed("B1.TIC", "beta", "TWO.ZIP", 20, "2:5020/2", "Desc Second file\r\n");
+  const RunResult result = node_.Run({"ANNOUNCE"});
+  ASSERT_EQ(result.exit_code, 0) << result.console;
+  EXPECT_NE(FindLine(result.log, "* STAMP  VELLUM.DLL: Created the Squish base"), -1);
+
+  // The files as the format has them, read without the plug-in; the base names are the
+  // message areas as CORE.DLL keeps them, in upper case.
+  const squish_reader::Base files = squish_reader::ReadBase(node_.Path("squish/FILES"));
+  EXPECT_TRUE(files.problems.empty()) << squish_reader::Problems(files);
+  ASSERT_EQ(files.chain.size(), 1u);
+  EXPECT_EQ(files.chain[0].to, "All");
+  EXPECT_EQ(files.chain[0].origin, (squish_reader::Address{2, 5020, 999, 0}));
+  EXPECT_EQ(files.chain[0].destination, squish_reader::Address{});
+  EXPECT_NE(files.chain[0].text.find(" * Origin: Tessera (2:5020/999)\r"), std::string::npos);
+  const squish_reader::Base netmail = squish_reader::ReadBase(node_.Path("squish/NETMAIL"));
+  EXPECT_TRUE(netmail.problems.empty()) << squish_reader::Problems(netmail);
+  ASSERT_EQ(netmail.chain.size(), 1u);
+  EXPECT_EQ(netmail.chain[0].destination, (squish_reader::Address{2, 5020, 1, 3}));
+  EXPECT_EQ(netmail.chain[0].attributes & 0xFFFF, 0x0101u);  // PVT LOC
+
+  // And through VELLUM.DLL, as another program of the node would.
+  ExpectTwoAnnouncements(node_.Path("squish/files"), "ES", node_.Path("squish/netmail"), "NS");
+  EXPECT_FALSE(node_.Exists("announce/A1.TIC"));
+
+  // A second run adds to the bases it created.
+  Tossed("A2.TIC", "alpha", "THREE.ZIP", 30, "2:5020/1");
+  ASSERT_EQ(node_.Run({"ANNOUNCE"}).exit_code, 0);
+  const squish_reader::Base more = squish_reader::ReadBase(node_.Path("squish/FILES"));
+  EXPECT_TRUE(more.problems.empty()) << squish_reader::Problems(more);
+  ASSERT_EQ(more.chain.size(), 2u);
+  EXPECT_EQ(more.chain[1].uid, 2u);
+  EXPECT_EQ(ReadBase(node_, node_.Path("squish/files"), "ES").size(), 2u);
 }
 
 struct SortCase {
