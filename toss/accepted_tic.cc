@@ -15,6 +15,7 @@
 #include "support/text.h"
 #include "toss/distribute.h"
 #include "toss/passthrough.h"
+#include "toss/refuse.h"
 #include "toss/sender_link.h"
 #include "toss/stored_file.h"
 #include "toss/tic_reader.h"
@@ -122,6 +123,7 @@ void FinishAcceptedTic(TossRun& run, TicRecord* tic, FileechoSnapshot* snapshot,
 void ResumeJournal(TossRun& run, const JournalState& state) {
   support::Log('*', "Resuming interrupted toss of " + state.tic_name);
   run.journal.Continue(state);
+  if (!state.aside.empty()) return ResumeSetAside(run, state);
   if (state.done) {
     EndAcceptedTic(run, nullptr, {});
     return;

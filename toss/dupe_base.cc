@@ -2,6 +2,7 @@
 #include "toss/dupe_base.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/fs.h"
 #include "platform/process.h"
@@ -63,6 +64,7 @@ bool DupeBase::Load() {
   support::Log('*', "Reading dupebase ...");
   bool memory_short = false;
   DupeFileFacts facts;
+  std::vector<DupeEntry> records;
   DupeRead read = ReadDupeFile(
       FilePath(),
       [&](const DupeRecord& record) {
@@ -70,22 +72,29 @@ bool DupeBase::Load() {
           memory_short = true;
           return false;
         }
-        Append(EntryOf(record));
+        records.push_back(EntryOf(record));
         return true;
       },
       &facts);
   if (memory_short) {
     support::Log('!', "Low Memory, for read of dupebase. Clearing, dupebase not used!");
-    elements_.clear();
-    ranks_ = LiveRanks();
-    chains_.clear();
     return false;
+  }
+  // Of a key that comes more than once only the last record counts.
+  std::vector<bool> later(records.size(), false);
+  std::unordered_set<std::string> seen;
+  for (std::size_t i = records.size(); Indexed() && i-- > 0;) {
+    later[i] = !seen.insert(KeyOf(records[i])).second;
+  }
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!later[i]) Append(std::move(records[i]));
   }
   if (read == DupeRead::kMissing) support::Log('*', "Dupebase missed. Create empty base");
   loaded_ = true;
   written_end_ = on_disk_end_ = static_cast<uint32_t>(elements_.size());
   file_records_ = facts.records;
-  file_exact_ = !facts.torn && facts.records <= settings_.limit;
+  file_exact_ = !facts.torn && facts.records <= settings_.limit &&
+                static_cast<int64_t>(elements_.size()) == facts.records;
   return true;
 }
 
@@ -115,29 +124,26 @@ std::string DupeBase::KeyOf(std::string_view file, std::string_view area,
   return key;
 }
 
+std::string DupeBase::KeyOf(const DupeEntry& entry) const {
+  return KeyOf(entry.file_name, entry.area, entry.crc);
+}
+
+// Appends `entry`, in place of the live element of its key.
 void DupeBase::Append(DupeEntry entry) {
-  uint32_t number = ranks_.Append();
   if (Indexed()) {
-    auto [chain, added] =
-        chains_.try_emplace(KeyOf(entry.file_name, entry.area, entry.crc), Chain{number, number});
-    if (!added) {
-      elements_[chain->second.last].next_same_key = number;
-      chain->second.last = number;
-    }
+    auto live = live_.find(KeyOf(entry));
+    if (live != live_.end()) Replace(live->second);
   }
+  uint32_t number = ranks_.Append();
+  if (Indexed()) live_[KeyOf(entry)] = number;
   elements_.push_back(Element{std::move(entry)});
 }
 
-// Takes the first element of its key out of the list (it stays for the last Write's
-// record of what the file held).
+// Takes the element out of the list (it stays for the last Write's record of what the
+// file held).
 void DupeBase::Replace(uint32_t number) {
   Element& element = elements_[number];
-  auto chain = chains_.find(KeyOf(element.entry.file_name, element.entry.area, element.entry.crc));
-  if (element.next_same_key == kNone) {
-    chains_.erase(chain);
-  } else {
-    chain->second.first = element.next_same_key;
-  }
+  live_.erase(KeyOf(element.entry));
   element.removed_after = writes_;
   ranks_.Remove(number);
 }
@@ -147,9 +153,9 @@ bool DupeBase::IsDuplicate(const TicRecord& tic) {
   std::string file = support::Upper(TextOf(tic.file));
   std::string area = support::Upper(TextOf(tic.area));
   std::string crc = support::Upper(CrcText(tic));
-  auto chain = chains_.find(KeyOf(file, area, crc));
-  if (chain == chains_.end()) return false;
-  uint32_t number = chain->second.first;
+  auto live = live_.find(KeyOf(file, area, crc));
+  if (live == live_.end()) return false;
+  uint32_t number = live->second;
   const DupeEntry& old = elements_[number].entry;
   std::string found = "Dupe Found #" + std::to_string(ranks_.RankOf(number));
   support::Log('!', found + ". See log for details");

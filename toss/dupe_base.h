@@ -11,6 +11,9 @@
 // by Close at the end of the run, which leaves exactly the records that rewriting the
 // whole base at every Write would have left. A crash in between leaves a longer file
 // that still holds every stored file's record; Load accepts it, and a torn last record.
+// The base holds one live element per key: a key that comes again later in the file (a
+// refresh or a record added again by a run that was killed before compacting) counts only
+// with its later record, and an Add of a key the base has replaces that element.
 #pragma once
 
 #include <cstdint>
@@ -63,8 +66,9 @@ class DupeBase {
   // trimming longer. False without a base.
   bool IsDuplicate(const TicRecord& tic);
 
-  // Appends an element for a stored file ("Updating dupebase..."). False without a base
-  // or record, or when memory is short ("Low Memory, for add to dupebase. Element not
+  // Appends an element for a stored file ("Updating dupebase..."), in place of an element
+  // of the same key (a resumed toss adding its file again). False without a base or
+  // record, or when memory is short ("Low Memory, for add to dupebase. Element not
   // added!").
   bool Add(const TicRecord* tic);
 
@@ -80,20 +84,15 @@ class DupeBase {
 
  private:
   static constexpr uint32_t kLive = UINT32_MAX;
-  static constexpr uint32_t kNone = UINT32_MAX;
 
   struct Element {
     DupeEntry entry;
-    uint32_t next_same_key = kNone;  // the next live element with the same key
     uint32_t removed_after = kLive;  // the number of Writes done when it was replaced
-  };
-  struct Chain {
-    uint32_t first;
-    uint32_t last;
   };
 
   bool Indexed() const;
   std::string KeyOf(std::string_view file, std::string_view area, std::string_view crc) const;
+  std::string KeyOf(const DupeEntry& entry) const;
   void Append(DupeEntry entry);
   void Replace(uint32_t number);
   std::vector<DupeRecord> Newest(uint32_t end, uint32_t writes) const;
@@ -105,7 +104,7 @@ class DupeBase {
   bool loaded_ = false;
   std::vector<Element> elements_;  // by number, replaced ones included
   LiveRanks ranks_;
-  std::unordered_map<std::string, Chain> chains_;  // live elements by key, oldest first
+  std::unordered_map<std::string, uint32_t> live_;  // the live element of each key
 
   uint32_t writes_ = 0;       // successful Writes of this run
   uint32_t written_end_ = 0;  // element numbers below this were in the last Write

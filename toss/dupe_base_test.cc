@@ -285,6 +285,34 @@ TEST_F(DupeBaseTest, ACrashBetweenAppendAndCompactLosesNoStoredFile) {
       << "no Write in this run: the loaded base, trimmed";
 }
 
+// A run killed after a duplicate's refresh reached the file, or a resumed toss that adds
+// the record of a file it stored once more, leaves two records of one key: the later one
+// counts, and the file is compacted to one.
+TEST_F(DupeBaseTest, AKeyTwiceInTheFileIsTheLaterRecordOnly) {
+  WriteBase(3);
+  {
+    DupeBase base(Settings(7, 1024));
+    ASSERT_TRUE(base.Load());
+    TicPtr dupe = MakeTic("F1.ZIP", "AREA", "00000001", "9:999/58");
+    ASSERT_TRUE(base.IsDuplicate(*dupe));
+    TicPtr stored = MakeTic("NEW.ZIP", "AREA", "1A2B3C4D");
+    EXPECT_FALSE(Toss(&base, *stored));
+    EXPECT_TRUE(base.Add(stored.get()));  // the resumed toss
+    EXPECT_TRUE(base.Write());
+    // Killed here: no Close.
+  }
+  ASSERT_EQ(FileKeys().size(), 6u);
+  DupeBase next(Settings(7, 1024));
+  ASSERT_TRUE(next.Load());
+  const std::vector<std::string> expected = {
+      "F0.ZIP AREA 00000000 9:999/1.0", "F2.ZIP AREA 00000002 9:999/1.0",
+      "F1.ZIP AREA 00000001 9:999/58.0", "NEW.ZIP AREA 1A2B3C4D "};
+  EXPECT_EQ(Keys(next), expected);
+  EXPECT_EQ(next.size(), 4);
+  EXPECT_TRUE(next.Close());
+  EXPECT_EQ(FileKeys(), expected);
+}
+
 TEST_F(DupeBaseTest, AFailedCompactionStillKeepsTheNewRecord) {
   WriteBase(2);
   ASSERT_TRUE(platform::MakeDirectory(dupe_dir_ + "/TESSERA.D$$"));  // cannot be created

@@ -14,6 +14,7 @@
 #include "support/log_sink.h"
 #include "support/paths.h"
 #include "support/text.h"
+#include "toss/fileecho_snapshot.h"
 #include "toss/files_bbs_entry.h"
 #include "toss/forward_requests.h"
 #include "toss/new_fileecho_block.h"
@@ -116,7 +117,34 @@ void TakeOutOfForwardDatabase(TsSetup& setup, const std::vector<TsForward*>& ser
   }
 }
 
+bool Subscribed(const TsFileecho& fileecho, const TsStoredAddress& link) {
+  for (int32_t i = 0; i < support::ListCount(fileecho.subscriptions); ++i) {
+    const auto* subscription =
+        static_cast<const TsSubscription*>(support::ListItem(fileecho.subscriptions, i));
+    if (subscription != nullptr && subscription->address != nullptr &&
+        support::SameAddress(support::ToStored(*subscription->address), link)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+void DropServedForwards(TsSetup& setup) {
+  std::vector<TsForward*> served;
+  for (int32_t i = 0; i < support::ListCount(setup.forwards); ++i) {
+    auto* forward = static_cast<TsForward*>(support::ListItem(setup.forwards, i));
+    const TsFileecho* fileecho =
+        forward != nullptr ? FindFileecho(setup, TextOf(forward->second)) : nullptr;
+    if (fileecho == nullptr || !Subscribed(*fileecho, forward->address)) continue;
+    support::Log('*', "Forward request of " + support::PrintAddress(forward->address) + " for " +
+                          std::string(TextOf(forward->second)) +
+                          " was served already, taken out of FORWARD.DAT");
+    served.push_back(forward);
+  }
+  TakeOutOfForwardDatabase(setup, served);
+}
 
 bool CreateFileecho(TsSetup& setup, const TicRecord& tic) {
   const std::string config = support::JoinPath(TextOf(setup.home), "TESSERA.CFG");

@@ -23,4 +23,9 @@ namespace tessera::toss {
 // directory: ...") and the fileecho is created all the same.
 bool CreateFileecho(TsSetup& setup, const TicRecord& tic);
 
+// A run killed between the two leaves forward requests whose requester the fileecho has
+// already: they are taken out of the list and FORWARD.DAT ("*" "Forward request of <link>
+// for <area> was served already, taken out of FORWARD.DAT"). The toss does this first.
+void DropServedForwards(TsSetup& setup);
+
 }  // namespace tessera::toss

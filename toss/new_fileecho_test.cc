@@ -292,6 +292,27 @@ TEST_F(CreateFileechoTest, ADirectoryOfAnotherFileechoGetsACounter) {
   EXPECT_TRUE(std::filesystem::is_directory(base_ + "/ABCDEFGH.IJ0"));
 }
 
+// A run killed after the block was written and before FORWARD.DAT was leaves requests of a
+// fileecho the requesters have now: the next toss takes those out, and only those.
+TEST_F(CreateFileechoTest, RequestsServedBeforeAKillLeaveForwardDatNextTime) {
+  ASSERT_TRUE(Create("NEW.AREA"));
+  Forward("NEW.AREA", "2:5020/3");  // served: the group's link
+  Forward("NEW.AREA", "2:5020/4");  // not subscribed
+  Forward("OTHER.AREA", "2:5020/3");
+  support::WriteForwardDatabase(setup_);
+  const std::size_t before = log_.lines().size();
+  DropServedForwards(setup_);
+  EXPECT_EQ(TempDir::Read(dir_ / "FORWARD.DAT"),
+            "1000 NEW.AREA 2:5020/4.0 \r\n1000 OTHER.AREA 2:5020/3.0 \r\n");
+  EXPECT_EQ(support::ListCount(setup_.forwards), 2);
+  EXPECT_EQ(std::vector<std::string>(log_.lines().begin() + before, log_.lines().end()),
+            std::vector<std::string>{"*Forward request of 2:5020/3.0 for NEW.AREA was served "
+                                     "already, taken out of FORWARD.DAT"});
+  std::filesystem::remove(dir_ / "FORWARD.DAT");
+  DropServedForwards(setup_);  // nothing more to take out: FORWARD.DAT is not written
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "FORWARD.DAT"));
+}
+
 TEST_F(CreateFileechoTest, AFailedWriteKeepsEveryForwardedRequest) {
   Forward("NEW.AREA", "2:5020/4");
   support::WriteForwardDatabase(setup_);

@@ -7,8 +7,10 @@
 #include "support/file_access.h"
 #include "support/log_sink.h"
 #include "support/paths.h"
+#include "support/text.h"
 #include "toss/duplicate_notice.h"
 #include "toss/tic_check.h"
+#include "toss/tic_reader.h"
 #include "toss/tic_writer.h"
 #include "toss/toss_reports.h"
 
@@ -19,6 +21,20 @@ namespace {
 void MoveInto(TossRun& run, std::string_view name, const std::string& directory) {
   support::Copy(InboundFile(run.setup, name), support::JoinPath(directory, name), "",
                 support::CopyMode::kMove, support::Overwrite::kYes, "", run.copy);
+}
+
+// The journal of a TIC about to be moved into `directory`.
+void BeginSetAside(TossRun& run, const TicRecord& tic, std::string_view tic_name,
+                   const std::string& directory, std::string aside) {
+  JournalState head;
+  head.tic_name = tic_name;
+  head.area = TextOf(tic.area);
+  head.file = TextOf(tic.file);
+  head.crc = CrcText(tic);
+  head.size = tic.size;
+  head.destination = support::JoinPath(directory, head.file);
+  head.aside = std::move(aside);
+  run.journal.Begin(head);
 }
 
 std::string Violation(std::string_view code, std::string_view from) {
@@ -61,6 +77,7 @@ void Refuse(TossRun& run, const TicRecord& tic, std::string_view tic_name, uint1
   support::Log('!', "Copying to BadDir.");
   const std::string bad = BadDirectory(run.setup);
   const std::string file(TextOf(tic.file));
+  BeginSetAside(run, tic, tic_name, bad, std::to_string(verdict));
   if (!missing_file) MoveInto(run, file, bad);
   ++run.status.counters().bad;
   run.status.Update(tic, "Bad file " + file + ". Tic and file moved to BadDir", Checked::kNo);
@@ -79,24 +96,43 @@ void Refuse(TossRun& run, const TicRecord& tic, std::string_view tic_name, uint1
 
   if (support::CopyFailed()) {
     support::Log('!', "Somewhere error in copying files. Files not deleting!");
+    run.journal.Finish();
     return;
   }
   support::Log('I', "Kill files: " + file + " and " + std::string(tic_name));
   support::EraseFile(InboundFile(run.setup, file));
   support::EraseFile(InboundFile(run.setup, tic_name));
+  run.journal.Finish();
 }
 
 void SetAsideDuplicate(TossRun& run, const TicRecord& tic, std::string_view tic_name) {
+  const std::string dupe = DupeDirectory(run.setup);
+  BeginSetAside(run, tic, tic_name, dupe, "DUPE");
   const DuplicateNotice notice = DescribeDuplicate(tic);
   ++run.status.counters().duplicates;
   support::Log('!', notice.log_line);
   run.status.Update(tic, notice.reason, Checked::kNo);
-  const std::string dupe = DupeDirectory(run.setup);
-  MoveInto(run, TextOf(tic.file), dupe);
+  if (platform::FileExists(InboundFile(run.setup, TextOf(tic.file)))) {
+    MoveInto(run, TextOf(tic.file), dupe);
+  }
   MoveInto(run, tic_name, dupe);
   if (MarkDuplicateTic(support::JoinPath(dupe, tic_name), tic_name)) {
     run.bad_tics.push_back(BadTicEntry(tic_name, tic, notice.report_text));
   }
+  run.journal.Finish();
+}
+
+void ResumeSetAside(TossRun& run, const JournalState& state) {
+  const std::string tic_path = InboundFile(run.setup, state.tic_name);
+  run.journal.Finish();
+  // The TIC moves last: when it is gone, only its mark or reason line may be missing.
+  if (!platform::FileExists(tic_path)) return;
+  TicReadState read_state;
+  TicPtr tic = ReadTic(run.setup, tic_path, Verbose::kNo, &read_state);
+  if (state.aside == "DUPE") return SetAsideDuplicate(run, *tic, state.tic_name);
+  const int64_t verdict = support::TextToNumber(state.aside);
+  Refuse(run, *tic, state.tic_name, verdict < 0 || verdict > UINT16_MAX ? kTossError : verdict,
+         !platform::FileExists(InboundFile(run.setup, state.file)));
 }
 
 }  // namespace tessera::toss

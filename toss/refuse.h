@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "toss/tic_record.h"
+#include "toss/toss_journal.h"
 #include "toss/toss_run.h"
 
 namespace tessera::toss {
@@ -25,8 +26,12 @@ RefusalTexts RefusalTextsOf(uint16_t verdict, std::string_view from, std::string
 void Refuse(TossRun& run, const TicRecord& tic, std::string_view tic_name, uint16_t verdict,
             bool missing_file);
 
-// Counts the duplicate, moves the file and the TIC into the duplicate directory, marks
-// the moved TIC and enters it in the bad-TIC report.
+// Counts the duplicate, moves the file (when it is in the inbound) and the TIC into the
+// duplicate directory, marks the moved TIC and enters it in the bad-TIC report.
 void SetAsideDuplicate(TossRun& run, const TicRecord& tic, std::string_view tic_name);
+
+// Both keep a journal (TOSS.JNL with "ASIDE") while their files move. Finishes the one a
+// killed run left: a TIC still in the inbound follows its file, with the verdict it had.
+void ResumeSetAside(TossRun& run, const JournalState& state);
 
 }  // namespace tessera::toss

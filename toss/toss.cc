@@ -12,6 +12,7 @@
 #include "support/log_sink.h"
 #include "toss/accepted_tic.h"
 #include "toss/inbound_scan.h"
+#include "toss/new_fileecho.h"
 #include "toss/one_tic.h"
 #include "toss/statistics.h"
 #include "toss/toss_reports.h"
@@ -60,6 +61,7 @@ void Toss(TsSetup& setup, TossHost& host) {
   support::ConsoleLine("Starting toss of files ...");
   support::ConsoleLine("");
   TossRun run(setup, host);
+  DropServedForwards(setup);
   const std::optional<JournalState> pending = PendingJournal(setup);
 
   support::Log('I', "Calculating total size of tics and files.");

@@ -21,11 +21,9 @@ int32_t Number(std::string_view text) {
 
 // The head's texts and the lines without a value, by keyword.
 constexpr std::pair<std::string_view, std::string JournalState::*> kTexts[] = {
-    {"TIC", &JournalState::tic_name},
-    {"AREA", &JournalState::area},
-    {"FILE", &JournalState::file},
-    {"CRC", &JournalState::crc},
-    {"DEST", &JournalState::destination}};
+    {"TIC", &JournalState::tic_name},     {"AREA", &JournalState::area},
+    {"FILE", &JournalState::file},        {"CRC", &JournalState::crc},
+    {"DEST", &JournalState::destination}, {"ASIDE", &JournalState::aside}};
 constexpr std::pair<std::string_view, bool JournalState::*> kMarks[] = {
     {"HATCH", &JournalState::local_hatch}, {"STORED", &JournalState::stored},
     {"KEPT", &JournalState::kept},         {"DUPE", &JournalState::dupe},
@@ -62,7 +60,7 @@ bool TossJournal::Begin(const JournalState& head) {
   std::string text;
   for (const auto& [name, field] : kTexts) {
     state_.*field = head.*field;
-    text += std::string(name) + " " + head.*field + "\r\n";
+    if (!(head.*field).empty()) text += std::string(name) + " " + head.*field + "\r\n";
   }
   state_.size = head.size;
   state_.local_hatch = head.local_hatch;

@@ -14,6 +14,10 @@
 //   "QUEUED <link>" (the file), "TICNAME <link> <path>" (before the TIC is written),
 //   "SENT <link>" (the TIC queued), "DONE".
 // Links are printed with point. The journal is deleted when the TIC has left the inbound.
+//
+// A refused or duplicate TIC moves its file and then itself aside; its journal is the head
+// with DEST in the bad or duplicate directory and "ASIDE <verdict>" ("ASIDE DUPE" for a
+// duplicate), so that a kill between the two moves never parts the TIC from its file.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +41,7 @@ struct JournalState {
   std::string tic_name, area, file, crc, destination;
   int32_t size = 0;
   bool local_hatch = false;
+  std::string aside;  // a TIC moved aside: "DUPE" or the refusal's verdict
   bool stored = false, kept = false, dupe = false, passed = false, done = false;
   bool processed = false;
   int32_t processed_size = 0;
@@ -50,7 +55,8 @@ class TossJournal {
   TossJournal(const TossJournal&) = delete;
   TossJournal& operator=(const TossJournal&) = delete;
 
-  // Starts a journal with the head of `head` (its progress is ignored), synced. False,
+  // Starts a journal with the head of `head` (its progress is ignored; texts that are
+  // empty are left out), synced. False,
   // logged with "!", when it cannot be written; the toss then goes on without one.
   bool Begin(const JournalState& head);
   // Goes on with the journal that Read gave, appending to it.

@@ -163,6 +163,52 @@ TEST_F(TossResumeTest, AJournalWithoutItsWholeHeadIsDropped) {
   ExpectTossedOnce(host_.calls);
 }
 
+// A duplicate or refused TIC moves its file aside first and then itself: killed in between,
+// the next run sends the TIC after its file, with the verdict it had, never to the bad
+// directory for a file it cannot find.
+TEST_F(TossResumeTest, ATicKilledWhileMovingAsideFollowsItsFile) {
+  const struct {
+    const char* aside;
+    const char* folder;
+    const char* mark;  // in the moved TIC
+  } cases[] = {{"DUPE", "DUPE", "Dupe"}, {"1024", "BAD", "Reason: Bad crc code from"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.aside);
+    GoodTic();
+    fs::create_directories(dir_ / c.folder);
+    fs::rename(inbound_ + "/FILE.ZIP", dir_ / (std::string(c.folder) + "/FILE.ZIP"));
+    dir_.Write("TOSS.JNL", "TIC GOOD.TIC\r\nAREA FIDO.FILES\r\nFILE FILE.ZIP\r\nCRC " +
+                               testing::CrcOf("hello") + "\r\nSIZE 5\r\nDEST " +
+                               (dir_ / (std::string(c.folder) + "/FILE.ZIP")) + "\r\nASIDE " +
+                               c.aside + "\r\n");
+    Toss(setup_, host_);
+    EXPECT_EQ(Read(std::string(c.folder) + "/FILE.ZIP"), "hello");
+    EXPECT_NE(Read(std::string(c.folder) + "/GOOD.TIC").find(c.mark), std::string::npos)
+        << Read(std::string(c.folder) + "/GOOD.TIC");
+    EXPECT_FALSE(Exists("IN/GOOD.TIC"));
+    EXPECT_FALSE(Exists("TOSS.JNL"));
+    EXPECT_FALSE(log_.Has("!Error: Unable find file for tossing")) << log_.All();
+    EXPECT_TRUE(host_.Calls("N ").empty());
+    fs::remove_all(dir_ / c.folder);
+  }
+}
+
+// Whichever way the two moves of a duplicate end, they are journaled: a kill at any call
+// of the duplicate's toss leaves what the next run finishes.
+TEST_F(TossResumeTest, ADuplicateIsJournaledWhileItsFilesMove) {
+  Toss(setup_, host_);  // GOOD.TIC stored: FILE.ZIP is in the base now
+  GoodTic();
+  std::string journal;
+  testing::FakeTossHost again;
+  again.before_call = [&] {
+    if (journal.empty()) journal = Read("TOSS.JNL");
+  };
+  Toss(setup_, again);
+  EXPECT_TRUE(Exists("DUPE/GOOD.TIC"));
+  EXPECT_NE(journal.find("ASIDE DUPE\r\n"), std::string::npos) << journal;
+  EXPECT_FALSE(Exists("TOSS.JNL"));
+}
+
 TEST(TossJournalTest, ReadsWhatItWroteAndNotATornLastLine) {
   testing::TempDir dir;
   const std::string path = dir / "TOSS.JNL";

@@ -246,7 +246,6 @@ TEST_F(ExportsTest, PurgeOfAMainOutboundWithADotInItsNameSearchesItsZones) {
 // The flag of the link queued last goes at the next TIC, at the end of the toss and at the
 // end of the run, whichever comes first.
 TEST_F(ExportsTest, TicBoundariesAndTheEndsOfTheRunLetTheLinkGo) {
-  std::string data = dir_.Write("files/a.zip", "data");
   TsTossStatus status{};
   const std::vector<std::pair<const char*, std::function<void()>>> hooks = {
       {"toss_beforetic", [&] { toss_beforetic(&status, &setup_, nullptr); }},
@@ -254,14 +253,16 @@ TEST_F(ExportsTest, TicBoundariesAndTheEndsOfTheRunLetTheLinkGo) {
       {"aftertoss", [&] { aftertoss(&setup_, nullptr); }},
       {"afterwork", [&] { afterwork(&setup_, nullptr); }},
   };
+  std::string lines;
   for (const auto& [name, hook] : hooks) {
+    std::string data = dir_.Write("files/" + std::string(name) + ".zip", "data");
     Queue(Request(2, 5020, 52, 0, 'N', &data));
+    lines += data + "\r\n";
     EXPECT_TRUE(Exists(outbound_ + "/139c0034.bsy")) << name;
     hook();
     EXPECT_FALSE(Exists(outbound_ + "/139c0034.bsy")) << name;
   }
-  EXPECT_EQ(TempDir::Read(outbound_ + "/139c0034.hlo"),
-            data + "\r\n" + data + "\r\n" + data + "\r\n" + data + "\r\n");
+  EXPECT_EQ(TempDir::Read(outbound_ + "/139c0034.hlo"), lines);
 }
 
 TEST_F(ExportsTest, FlagsOfOursLeftByAKilledRunGoAtTheStartOfTheNext) {

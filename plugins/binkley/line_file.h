@@ -26,6 +26,10 @@ class LineFile {
   // True when the file is empty or its last line has its line end.
   bool EndsWithLineEnd() const { return ends_with_line_end_; }
 
+  // The last line of the file, without its line end (empty for an empty file or a last line
+  // longer than the part Open reads), kept up to date by Append.
+  const std::string& LastLine() const { return last_line_; }
+
   // Appends `lines` (each ended with CR LF) in one write. A last line without its line end
   // gets one first, so that lines never run together. On failure the file is cut back to
   // its old size, `*error` says why and false is returned.
@@ -41,6 +45,7 @@ class LineFile {
   platform::File file_;
   int64_t size_ = 0;
   bool ends_with_line_end_ = true;
+  std::string last_line_;
 };
 
 }  // namespace tessera::binkley

@@ -101,6 +101,25 @@ void QueueSession::Release() {
   flag_.Release();
 }
 
+LineFile* QueueSession::FlowFile(const std::string& path, std::string* error) {
+  auto [file, opened] = flow_files_.try_emplace(path);
+  if (opened && !file->second.Open(path, error)) {
+    flow_files_.erase(file);
+    return nullptr;
+  }
+  return &file->second;
+}
+
+bool QueueSession::LastInFlowFile(const std::vector<HeldLine>& lines, const HeldLine& entry,
+                                  bool busy) {
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (line->flow_file == entry.flow_file) return line->line == entry.line;
+  }
+  std::string error;
+  LineFile* file = busy ? nullptr : FlowFile(entry.flow_file, &error);
+  return file != nullptr && file->LastLine() == entry.line;
+}
+
 // Writes `lines` (all of the link held, in order) into their flow files and returns the
 // ones that could not be written.
 std::vector<HeldLine> QueueSession::WriteLinkLines(const std::vector<HeldLine>& lines) {
@@ -110,10 +129,10 @@ std::vector<HeldLine> QueueSession::WriteLinkLines(const std::vector<HeldLine>& 
     std::vector<std::string> texts;
     for (const HeldLine& line : flow_lines) texts.push_back(line.line);
     std::string error;
-    auto [file, opened] = flow_files_.try_emplace(path);
-    if ((opened && !file->second.Open(path, &error)) || !file->second.Append(texts, &error)) {
+    LineFile* file = FlowFile(path, &error);
+    if (file == nullptr || !file->Append(texts, &error)) {
       Note('!', "cannot write " + path + ": " + error);
-      flow_files_.erase(file);
+      flow_files_.erase(path);
       unwritten.insert(unwritten.end(), flow_lines.begin(), flow_lines.end());
     }
   }
@@ -158,9 +177,14 @@ bool QueueSession::Queue(std::string_view spool_path, const HeldLine& entry) {
   bool busy = !TakeLink(link);
   std::vector<HeldLine> lines = busy ? link_lines : NotYetWritten(link_lines);
   std::size_t to_write = lines.size();
-  lines.push_back(entry);
+  const bool pending = LastInFlowFile(lines, entry, busy);
+  if (pending) {
+    Note('I', entry.line + " is queued in " + entry.flow_file + " already");
+  } else {
+    lines.push_back(entry);
+  }
   std::vector<HeldLine> unwritten = busy ? lines : WriteLinkLines(lines);
-  bool entry_held = Contains(unwritten, entry);
+  bool entry_held = !pending && Contains(unwritten, entry);
   std::size_t earlier_unwritten = unwritten.size() - (entry_held ? 1 : 0);
   if (to_write > earlier_unwritten) {
     Note('I', "wrote " + support::NumberText(static_cast<int64_t>(to_write - earlier_unwritten)) +

@@ -38,8 +38,10 @@ class QueueSession {
 
   // Queues `entry`: under the link's flag, the lines held earlier for the link are
   // written first, then this one. When the link is busy the line is held in the spool at
-  // `spool_path` and that is logged ("*"). False only when the line could be neither
-  // written nor held (logged with "!").
+  // `spool_path` and that is logged ("*"). A line that would follow the same line (the last
+  // one of the flow file, or the last one held for it) is pending already and is left out
+  // ("I"): a run killed between queueing a line and noting it asks for it again. False only
+  // when the line could be neither written nor held (logged with "!").
   bool Queue(std::string_view spool_path, const HeldLine& entry);
 
   // Writes the held lines of every link that is free now and keeps the others; logs what
@@ -52,6 +54,12 @@ class QueueSession {
  private:
   std::vector<HeldLine>& Spool(std::string_view spool_path);
   bool TakeLink(const std::string& flag_path);
+  // The open flow file at `path` of the link held, opened at its first use; null, with
+  // `*error`, when it cannot be opened.
+  LineFile* FlowFile(const std::string& path, std::string* error);
+  // True when `entry` would follow the same line: the last of `lines` (about to be
+  // written, or held) for its flow file, else, unless the link is `busy`, the file's last.
+  bool LastInFlowFile(const std::vector<HeldLine>& lines, const HeldLine& entry, bool busy);
   std::vector<HeldLine> WriteLinkLines(const std::vector<HeldLine>& lines);
   void SyncFlowFiles();
   bool Keep(std::string_view spool_path, const HeldLine& line);

@@ -198,6 +198,40 @@ TEST_F(QueueTest, OnlyTheHeldCopiesMissingFromTheFlowFileAreWritten) {
   EXPECT_FALSE(Exists(spool()));
 }
 
+// A run killed right after queueing a line, before the program noted it, is asked for the
+// same line again by the next run: a line that is the last one of its flow file, or the last
+// one held for it, is pending already and is not written or held twice.
+TEST_F(QueueTest, LineThatIsLastInItsFlowFileOrHeldLastIsNotQueuedAgain) {
+  dir_.Write("139c0034.hlo", "/files/a.zip\r\n^/out/a.tic\r\n");
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "^/out/a.tic"}));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/b.zip"}));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/b.zip"}));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/a.zip"}));  // not the last: a new send
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")),
+            "/files/a.zip\r\n^/out/a.tic\r\n/files/b.zip\r\n/files/a.zip\r\n");
+  EXPECT_TRUE(
+      log_.Has("IBINKLEY.DLL: ^/out/a.tic is queued in " + Flow("139c0034.hlo") + " already"))
+      << log_.All();
+  session_.Release();
+
+  // Held while binkd is in a session with the link, and then written once.
+  dir_.Write("139c0034.bsy", "binkd\n");
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/c.zip"}));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/c.zip"}));
+  EXPECT_EQ(ReadSpool(spool()), (std::vector<HeldLine>{{Flow("139c0034.hlo"), "/files/c.zip"}}));
+  std::filesystem::remove(Flow("139c0034.bsy"));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/c.zip"}));
+  EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")),
+            "/files/a.zip\r\n^/out/a.tic\r\n/files/b.zip\r\n/files/a.zip\r\n/files/c.zip\r\n");
+  EXPECT_FALSE(Exists(spool()));
+
+  // The last line of a file whose last line has no line end counts too.
+  session_.Release();
+  dir_.Write("139c0035.hlo", "/files/old.zip\r\n/files/d.zip");
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0035.hlo"), "/files/d.zip"}));
+  EXPECT_EQ(TempDir::Read(Flow("139c0035.hlo")), "/files/old.zip\r\n/files/d.zip");
+}
+
 TEST_F(QueueTest, UnwritableFlowFileIsHeldNotLost) {
   // A directory where the flow file should be: the write fails, the line waits.
   std::filesystem::create_directories(Flow("139c0034.hlo"));

@@ -1,0 +1,173 @@
+"""node.py -- what the kill tests share: a work folder whose path holds no command word,
+tessera run on a node (to its end, killed after a delay, at a toss hook or right after a
+chosen file-system call), its log, and the readers of the node's files."""
+
+import os
+import re
+import signal
+import subprocess
+import tempfile
+import time
+import zlib
+
+# tessera finds its command words anywhere in its command line, the node's path included.
+COMMAND_WORDS = ("SCAN", "PURGE", "ANNOUNCE", "TOSS", "DEBUG")
+
+
+class Failure(Exception):
+    """A broken promise found on the node: the kill point fails with this text."""
+
+
+def safe_temp_dir(prefix):
+    """A fresh folder on /dev/shm when there is one: a kill leaves the page cache as it was,
+    so a disk only adds the time of the toss's sync barriers."""
+    base = "/dev/shm" if os.access("/dev/shm", os.W_OK) and not os.environ.get("TMPDIR") else None
+    while True:
+        path = tempfile.mkdtemp(prefix=prefix, dir=base)
+        if not any(word in path.upper() for word in COMMAND_WORDS):
+            return path
+        os.rmdir(path)
+
+
+def crc_text(data):
+    return "%08X" % (zlib.crc32(data) & 0xFFFFFFFF)
+
+
+def write_lines(path, lines):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write("".join(line + "\r\n" for line in lines).encode("cp866"))
+
+
+def read_bytes(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def crlf_lines(data, what):
+    """The lines of a text file that must end with a whole line."""
+    if data is None or data == b"":
+        return []
+    if not data.endswith(b"\r\n"):
+        raise Failure("%s does not end with a whole line: %r" % (what, data[-80:]))
+    return data[:-2].decode("cp866").split("\r\n")
+
+
+def resolve(path):
+    """`path` as tessera finds it: each part in any letter case (the first match)."""
+    resolved = "/"
+    for part in path.strip("/").split("/"):
+        candidates = [n for n in names(resolved) if n.upper() == part.upper()]
+        resolved = os.path.join(resolved, part if part in candidates or not candidates
+                                else candidates[0])
+    return resolved
+
+
+def names(directory):
+    try:
+        return sorted(os.listdir(directory))
+    except OSError:
+        return []
+
+
+class Run:
+    """One tessera process: its exit code (-9 when killed), its log lines and console."""
+
+    def __init__(self, code, log, console, seconds):
+        self.code, self.log, self.console, self.seconds = code, log, console, seconds
+
+    @property
+    def killed(self):
+        return self.code == -signal.SIGKILL
+
+    def log_lines(self, mark):
+        """The texts of the log lines with `mark`."""
+        found = []
+        for line in self.log.splitlines():
+            match = re.match(r"^(.) \d\d \w\w\w \d\d:\d\d:\d\d  (.*)$", line)
+            if match and match.group(1) == mark:
+                found.append(match.group(2))
+        return found
+
+
+class Tessera:
+    """tessera on the node in `home` (its log in home/log), with kill_after.so at hand."""
+
+    def __init__(self, bin_dir, home, lock):
+        self.bin_dir, self.home, self.lock = bin_dir, home, lock
+        self.preload = os.path.join(bin_dir, "test-plugins", "kill_after.so")
+
+    def log_path(self):
+        return os.path.join(self.home, "log", "tessera.log")
+
+    def run(self, command, delay=None, kill_after=None, trace=None, hook=None):
+        """Runs `tessera <command>` to its end, or kills it: after `delay` seconds, right
+        after the call `kill_after` names ("write 3 .hlo", kill_after.so), or at the toss
+        hook `hook` names ("toss_beforetic 5", KILLER.DLL in the node's plug-ins).
+        `trace` names a file where kill_after.so lists every call."""
+        env = dict(os.environ, TESSERA="", TESSERA_LOCK=self.lock)
+        env.pop("TESSERA_KILL_AFTER", None)
+        env.pop("TESSERA_KILL_TRACE", None)
+        if kill_after or trace:
+            env["LD_PRELOAD"] = self.preload
+            # A sanitizer build would refuse a library ahead of its runtime.
+            env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0").lstrip(":")
+            if kill_after:
+                env["TESSERA_KILL_AFTER"] = kill_after
+            if trace:
+                env["TESSERA_KILL_TRACE"] = trace
+        killat = os.path.join(self.home, "KILLAT")
+        with open(killat, "w") as f:
+            f.write(hook or "")
+        log_start = os.path.getsize(self.log_path()) if os.path.exists(self.log_path()) else 0
+        console_path = os.path.join(self.home, "console.txt")
+        start = time.monotonic()
+        with open(console_path, "wb") as console:
+            process = subprocess.Popen(
+                [os.path.join(self.bin_dir, "tessera"), "-CONFIG " + self.home, command],
+                cwd=self.home, env=env, stdin=subprocess.DEVNULL, stdout=console,
+                stderr=subprocess.STDOUT)
+            try:
+                process.wait(timeout=delay)
+            except subprocess.TimeoutExpired:
+                process.send_signal(signal.SIGKILL)
+            try:
+                code = process.wait(timeout=300)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+                raise Failure("tessera %s did not end within 300 s" % command)
+        seconds = time.monotonic() - start
+        os.remove(killat)
+        log = read_bytes(self.log_path()) or b""
+        return Run(code, log[log_start:].decode("cp866", "replace"),
+                   (read_bytes(console_path) or b"").decode("cp866", "replace"), seconds)
+
+
+def count_calls(trace_path, call, part):
+    """How many `call` lines of a kill_after.so trace name a path holding `part`."""
+    count = 0
+    with open(trace_path, encoding="utf-8", errors="replace") as trace:
+        for line in trace:
+            name, _, path = line.rstrip("\n").partition(" ")
+            if name == call and part.lower() in path.lower():
+                count += 1
+    return count
+
+
+def choose_kill(rng, kinds, trace_path, seconds):
+    """One kill of `kinds` ((call, part) pairs, or "delay"): the arguments of Tessera.run
+    and a text for the report. A call kind the whole run never made becomes a delay."""
+    kind = kinds[rng.randrange(len(kinds))]
+    if kind != "delay":
+        call, part = kind
+        total = count_calls(trace_path, call, part)
+        if total > 0:
+            n = rng.randint(1, total)
+            spec = ("%s %d %s" % (call, n, part)).strip()
+            return {"kill_after": spec}, "after %s (of %d)" % (spec, total)
+    delay = rng.uniform(0, seconds)
+    return {"delay": delay}, "after %.3f s (of %.3f)" % (delay, seconds)
