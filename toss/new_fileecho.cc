@@ -14,7 +14,7 @@
 #include "support/log_sink.h"
 #include "support/paths.h"
 #include "support/text.h"
-#include "toss/fileecho_snapshot.h"
+#include "toss/fileecho_names.h"
 #include "toss/files_bbs_entry.h"
 #include "toss/forward_requests.h"
 #include "toss/new_fileecho_block.h"
@@ -131,12 +131,12 @@ bool Subscribed(const TsFileecho& fileecho, const TsStoredAddress& link) {
 
 }  // namespace
 
-void DropServedForwards(TsSetup& setup) {
+void DropServedForwards(TsSetup& setup, FileechoNames& fileechos) {
   std::vector<TsForward*> served;
   for (int32_t i = 0; i < support::ListCount(setup.forwards); ++i) {
     auto* forward = static_cast<TsForward*>(support::ListItem(setup.forwards, i));
     const TsFileecho* fileecho =
-        forward != nullptr ? FindFileecho(setup, TextOf(forward->second)) : nullptr;
+        forward != nullptr ? fileechos.Find(setup, TextOf(forward->second)) : nullptr;
     if (fileecho == nullptr || !Subscribed(*fileecho, forward->address)) continue;
     support::Log('*', "Forward request of " + support::PrintAddress(forward->address) + " for " +
                           std::string(TextOf(forward->second)) +

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tessera/plugin.h"
+#include "toss/fileecho_names.h"
 #include "toss/tic_record.h"
 
 namespace tessera::toss {
@@ -26,6 +27,6 @@ bool CreateFileecho(TsSetup& setup, const TicRecord& tic);
 // A run killed between the two leaves forward requests whose requester the fileecho has
 // already: they are taken out of the list and FORWARD.DAT ("*" "Forward request of <link>
 // for <area> was served already, taken out of FORWARD.DAT"). The toss does this first.
-void DropServedForwards(TsSetup& setup);
+void DropServedForwards(TsSetup& setup, FileechoNames& fileechos);
 
 }  // namespace tessera::toss

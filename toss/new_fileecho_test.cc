@@ -301,7 +301,8 @@ TEST_F(CreateFileechoTest, RequestsServedBeforeAKillLeaveForwardDatNextTime) {
   Forward("OTHER.AREA", "2:5020/3");
   support::WriteForwardDatabase(setup_);
   const std::size_t before = log_.lines().size();
-  DropServedForwards(setup_);
+  FileechoNames names;
+  DropServedForwards(setup_, names);
   EXPECT_EQ(TempDir::Read(dir_ / "FORWARD.DAT"),
             "1000 NEW.AREA 2:5020/4.0 \r\n1000 OTHER.AREA 2:5020/3.0 \r\n");
   EXPECT_EQ(support::ListCount(setup_.forwards), 2);
@@ -309,7 +310,7 @@ TEST_F(CreateFileechoTest, RequestsServedBeforeAKillLeaveForwardDatNextTime) {
             std::vector<std::string>{"*Forward request of 2:5020/3.0 for NEW.AREA was served "
                                      "already, taken out of FORWARD.DAT"});
   std::filesystem::remove(dir_ / "FORWARD.DAT");
-  DropServedForwards(setup_);  // nothing more to take out: FORWARD.DAT is not written
+  DropServedForwards(setup_, names);  // nothing more to take out: FORWARD.DAT is not written
   EXPECT_FALSE(std::filesystem::exists(dir_ / "FORWARD.DAT"));
 }
 

@@ -61,7 +61,7 @@ void Toss(TsSetup& setup, TossHost& host) {
   support::ConsoleLine("Starting toss of files ...");
   support::ConsoleLine("");
   TossRun run(setup, host);
-  DropServedForwards(setup);
+  DropServedForwards(setup, run.fileechos);
   const std::optional<JournalState> pending = PendingJournal(setup);
 
   support::Log('I', "Calculating total size of tics and files.");
