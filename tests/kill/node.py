@@ -4,6 +4,7 @@ chosen file-system call), its log, and the readers of the node's files."""
 
 import os
 import re
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -171,3 +172,38 @@ def choose_kill(rng, kinds, trace_path, seconds):
             return {"kill_after": spec}, "after %s (of %d)" % (spec, total)
     delay = rng.uniform(0, seconds)
     return {"delay": delay}, "after %.3f s (of %.3f)" % (delay, seconds)
+
+
+class KillPoints:
+    """The folders of a kill test in `work`: the node as built (pristine), the node of the
+    point under way (home, always at the same path, which its files name), the trace of
+    the undisturbed run, and the nodes of failed points."""
+
+    def __init__(self, bin_dir, work):
+        self.bin_dir, self.work = bin_dir, work
+        self.home = os.path.join(work, "node")
+        self.trace = os.path.join(work, "trace.txt")
+        self.failed = 0
+
+    def keep_as_pristine(self):
+        """The node built in home is the start of every point."""
+        os.rename(self.home, os.path.join(self.work, "pristine"))
+
+    def fresh(self):
+        """The pristine node in home again, and tessera on it."""
+        shutil.rmtree(self.home, ignore_errors=True)
+        shutil.copytree(os.path.join(self.work, "pristine"), self.home, symlinks=True)
+        return Tessera(self.bin_dir, self.home, os.path.join(self.work, "tessera.lock"))
+
+    def attempt(self, point, what, body):
+        """Runs the point's `body`, which raises Failure for a broken promise and may return
+        a note; reports it and keeps the node of a failed point."""
+        try:
+            note = body()
+            print("point %d: killed %s: passed%s" % (point, what, note or ""), flush=True)
+        except Failure as failure:
+            self.failed += 1
+            kept = os.path.join(self.work, "failed-%d" % point)
+            shutil.move(self.home, kept)
+            print("point %d: killed %s: FAILED: %s\n  node kept in %s" % (point, what, failure, kept),
+                  flush=True)

@@ -17,7 +17,7 @@ import re
 import shutil
 import subprocess
 
-from node import Failure, Tessera, choose_kill, crlf_lines, names, read_bytes, write_lines
+from node import Failure, KillPoints, choose_kill, crlf_lines, read_bytes, write_lines
 
 LINKS = {n: "PW%d" % n for n in range(2, 7)}
 AREA_FILES = 3
@@ -150,40 +150,30 @@ def check_finished(bin_dir, home, run, expected):
 
 def run(bin_dir, work, points, rng):
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    pristine = os.path.join(work, "pristine")
-    home = os.path.join(work, "node")
-    lock = os.path.join(work, "tessera.lock")
+    kills = KillPoints(bin_dir, work)
+    home = kills.home
     build(bin_dir, root, home)
-    os.rename(home, pristine)
+    kills.keep_as_pristine()
 
-    def fresh():
-        shutil.rmtree(home, ignore_errors=True)
-        shutil.copytree(pristine, home, symlinks=True)
-        return Tessera(bin_dir, home, lock)
-
-    trace = os.path.join(work, "trace.txt")
-    baseline = fresh().run("SCAN", trace=trace)
+    baseline = kills.fresh().run("SCAN", trace=kills.trace)
     expected = config_state(home)
     replies = check_finished(bin_dir, home, baseline, expected)
     seconds = baseline.seconds
     print("undisturbed run: %.2f s, %d requests, %d messages left" % (seconds, len(REQUESTS), replies))
 
-    failed = killed = 0
+    killed = 0
     for point in range(points):
-        tessera = fresh()
-        kill, what = choose_kill(rng, [KILL_KINDS[point % len(KILL_KINDS)]], trace, seconds)
-        try:
+        tessera = kills.fresh()
+        kill, what = choose_kill(rng, [KILL_KINDS[point % len(KILL_KINDS)]], kills.trace, seconds)
+
+        def body():
+            nonlocal killed
             first = tessera.run("SCAN", **kill)
             killed += first.killed
             config_state(home)
-            last = tessera.run("SCAN")
-            left = check_finished(bin_dir, home, last, expected)
-            extra = " (%d replies more)" % (left - replies) if left != replies else ""
-            print("point %d: killed %s: passed%s" % (point + 1, what, extra))
-        except Failure as failure:
-            failed += 1
-            kept = os.path.join(work, "failed-%d" % (point + 1))
-            shutil.move(home, kept)
-            print("point %d: killed %s: FAILED: %s\n  node kept in %s" % (point + 1, what, failure, kept))
-    print("%d kill points, %d runs killed, %d failed" % (points, killed, failed))
-    return failed
+            left = check_finished(bin_dir, home, tessera.run("SCAN"), expected)
+            return " (%d replies more)" % (left - replies) if left != replies else ""
+
+        kills.attempt(point + 1, what, body)
+    print("%d kill points, %d runs killed, %d failed" % (points, killed, kills.failed))
+    return kills.failed

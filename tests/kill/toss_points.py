@@ -13,8 +13,8 @@ import os
 import re
 import shutil
 
-from node import (Failure, Tessera, choose_kill, crc_text, crlf_lines, names, read_bytes, resolve,
-                  write_lines)
+from node import (Failure, KillPoints, Tessera, choose_kill, crc_text, crlf_lines, names,
+                  read_bytes, resolve, write_lines)
 
 LINKS = {n: "PW%d" % n for n in range(1, 7)}
 AREAS = {
@@ -338,32 +338,25 @@ def difference(a, b):
 # --- The kill points -------------------------------------------------------------------
 
 def run(bin_dir, work, points, rng):
-    pristine = os.path.join(work, "pristine")
-    home = os.path.join(work, "node")
-    lock = os.path.join(work, "tessera.lock")
-    node = build(bin_dir, home, rng)
-    os.rename(home, pristine)
-
-    def fresh():
-        shutil.rmtree(home, ignore_errors=True)
-        shutil.copytree(pristine, home, symlinks=True)
-        return Tessera(bin_dir, home, lock)
+    kills = KillPoints(bin_dir, work)
+    node = build(bin_dir, kills.home, rng)
+    kills.keep_as_pristine()
 
     # The undisturbed run: what every killed one must end with, how long a run takes and
     # which calls it makes.
-    trace = os.path.join(work, "trace.txt")
-    baseline = fresh().run("TOSS", trace=trace)
+    baseline = kills.fresh().run("TOSS", trace=kills.trace)
     check_finished(node, baseline, {})
     expected = snapshot(node)
     seconds = baseline.seconds
     stored = sum(1 for t in node.tics if t["kind"] in ("good", "new"))
     print("undisturbed run: %.2f s, %d TICs, %d stored" % (seconds, len(node.tics), stored))
 
-    failed = resumed = killed = 0
+    resumed = killed = 0
     for point in range(points):
-        tessera = fresh()
+        tessera = kills.fresh()
         if point < 2:  # right after the first flow-file lines: a file's, then its TIC's
-            kill, what = {"kill_after": "write %d .hlo" % (point + 1)}, "after write %d .hlo" % (point + 1)
+            spec = "write %d .hlo" % (point + 1)
+            kill, what = {"kill_after": spec}, "after " + spec
         else:
             kind = KILL_KINDS[point % len(KILL_KINDS)]
             if kind == "hook":
@@ -371,25 +364,22 @@ def run(bin_dir, work, points, rng):
                 n = rng.randint(1, stored if hook == "toss_aftertic" else len(node.tics))
                 kill, what = {"hook": "%s %d" % (hook, n)}, "at %s %d" % (hook, n)
             else:
-                kill, what = choose_kill(rng, [kind], trace, seconds)
-        twice = point % 5 == 4
-        try:
-            first = tessera.run("TOSS", **kill)
-            killed += first.killed
+                kill, what = choose_kill(rng, [kind], kills.trace, seconds)
+        again = rng.uniform(0, seconds) if point % 5 == 4 else None
+
+        def body():
+            nonlocal killed, resumed
+            killed += tessera.run("TOSS", **kill).killed
             snapshot(node)
-            if twice:
-                second = tessera.run("TOSS", delay=rng.uniform(0, seconds))
-                what += ", then the next run after %.3f s" % second.seconds
+            if again is not None:
+                tessera.run("TOSS", delay=again)
                 snapshot(node)
             last = tessera.run("TOSS")
             resumed += any("Resuming interrupted toss" in l for l in last.log_lines("*"))
             check_finished(node, last, expected)
-            print("point %d: killed %s: passed" % (point + 1, what))
-        except Failure as failure:
-            failed += 1
-            kept = os.path.join(work, "failed-%d" % (point + 1))
-            shutil.move(home, kept)
-            print("point %d: killed %s: FAILED: %s\n  node kept in %s" % (point + 1, what, failure, kept))
+            return ", the next run too after %.3f s" % again if again is not None else ""
+
+        kills.attempt(point + 1, what, body)
     print("%d kill points, %d runs killed, %d resumed from TOSS.JNL, %d failed"
-          % (points, killed, resumed, failed))
-    return failed
+          % (points, killed, resumed, kills.failed))
+    return kills.failed
