@@ -265,7 +265,7 @@ TEST(SquishBaseTest, TheScanPassesOverTheGapsKillsLeave) {
   ASSERT_EQ(vellum_readheader(read.get()), 0);
   EXPECT_EQ(TestHandle::Text(read->subject), "m3");
   EXPECT_EQ(TestHandle::Text(read->to_address), "2:5020/2.7");
-  EXPECT_EQ(read->body, nullptr);
+  EXPECT_EQ(testing::Value(read->body), nullptr);
   read->number = 4;
   ASSERT_EQ(vellum_readmessage(read.get()), 0);
   EXPECT_EQ(testing::Value(read->number), 5);

@@ -42,7 +42,7 @@ inline std::vector<int32_t> ScanSquish(const std::string& base, const char* type
   TestHandle scan(base, type);
   for (int32_t status = vellum_readmessage(scan.get()); status != 5;
        status = vellum_readmessage(scan.get())) {
-    numbers.push_back(scan->number);
+    numbers.push_back(Value(scan->number));
     scan->number = scan->number + 1;
     while ((status = vellum_readheader(scan.get())) == 4) scan->number = scan->number + 1;
     if (status == 5) break;
