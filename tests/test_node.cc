@@ -126,21 +126,24 @@ std::string TestNode::ReadFile(const std::string& relative) const {
 bool TestNode::Exists(const std::string& relative) const { return fs::exists(Path(relative)); }
 
 std::string TestNode::CommandLine(const std::vector<std::string>& arguments,
-                                  const std::string& prefix) const {
-  std::string command = "cd " + Quoted(home_) + " && TESSERA= TESSERA_LOCK=" + Quoted(LockFile()) +
-                        " " + prefix + " " +
-                        Quoted(FromEnvironment("TESSERA_BIN_DIR") + "/tessera") + " " +
-                        Quoted("-CONFIG " + home_);
+                                  const std::string& prefix, const std::string& program,
+                                  HomeFrom home) const {
+  const bool in_environment = home == HomeFrom::kEnvironment;
+  std::string command = "cd " + Quoted(home_) +
+                        " && TESSERA=" + (in_environment ? Quoted(home_) : "") +
+                        " TESSERA_LOCK=" + Quoted(LockFile()) + " " + prefix + " " +
+                        Quoted(FromEnvironment("TESSERA_BIN_DIR") + "/" + program);
+  if (!in_environment) command += " " + Quoted("-CONFIG " + home_);
   for (const std::string& argument : arguments) command += " " + Quoted(argument);
   return command;
 }
 
-RunResult TestNode::Finish(const std::string& command) const {
+RunResult TestNode::Finish(const std::string& command, const std::string& log) const {
   RunResult result;
   result.exit_code =
       platform::RunCommand(command + " >" + Quoted(Path("console.txt")) + " 2>&1 </dev/null");
   result.console = ReadFile("console.txt");
-  result.log = LogLines(Path("log/tessera.log"));
+  result.log = LogLines(Path(log));
   return result;
 }
 
@@ -153,6 +156,11 @@ RunResult TestNode::RunOnTerminal(const std::vector<std::string>& arguments,
                                   const std::string& prefix) const {
   // -e: the exit status of tessera (128 + the signal number when a signal ended it).
   return Finish("script -qec " + Quoted(CommandLine(arguments, prefix)) + " /dev/null");
+}
+
+RunResult TestNode::RunHatch(const std::vector<std::string>& arguments, const std::string& prefix,
+                             HomeFrom home) const {
+  return Finish(CommandLine(arguments, prefix, "hatch", home), "log/HATCH.LOG");
 }
 
 int FindLine(const std::vector<std::string>& lines, const std::string& text, int from) {

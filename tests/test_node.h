@@ -13,7 +13,7 @@ namespace tessera::tests {
 struct RunResult {
   int exit_code = -1;
   std::string console;           // standard output and error
-  std::vector<std::string> log;  // lines of log/tessera.log, stamps replaced by "STAMP"
+  std::vector<std::string> log;  // lines of the program's log, stamps replaced by "STAMP"
 };
 
 class TestNode {
@@ -50,13 +50,20 @@ class TestNode {
   // by script(1)); `console` is what tessera wrote to it, escape sequences included.
   RunResult RunOnTerminal(const std::vector<std::string>& arguments,
                           const std::string& prefix = "") const;
+  // Runs hatch as Run runs tessera; its log is log/HATCH.LOG. With HomeFrom::kEnvironment
+  // the home directory is given by TESSERA instead of the -CONFIG argument, so that
+  // `arguments` are all the command line holds.
+  enum class HomeFrom { kArgument, kEnvironment };
+  RunResult RunHatch(const std::vector<std::string>& arguments, const std::string& prefix = "",
+                     HomeFrom home = HomeFrom::kArgument) const;
 
   std::string LockFile() const { return Path("tessera.lock"); }
 
  private:
-  std::string CommandLine(const std::vector<std::string>& arguments,
-                          const std::string& prefix) const;
-  RunResult Finish(const std::string& command) const;
+  std::string CommandLine(const std::vector<std::string>& arguments, const std::string& prefix,
+                          const std::string& program = "tessera",
+                          HomeFrom home = HomeFrom::kArgument) const;
+  RunResult Finish(const std::string& command, const std::string& log = "log/tessera.log") const;
 
   std::string home_;
 };

@@ -20,28 +20,38 @@ void Erase(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> ExtractDescription(const TsSetup& setup, std::string_view extract_template,
-                                            std::string_view directory, std::string_view file_name,
-                                            const ArchiverRunOptions& options) {
+std::vector<std::string> ExtractDescriptionFile(const TsSetup& setup,
+                                                std::string_view extract_template,
+                                                std::string_view directory,
+                                                std::string_view file_name, std::string_view name,
+                                                const ArchiverRunOptions& options) {
   const std::string work(TextOf(setup.work_dir));
   std::vector<std::string> lines;
   if (work.empty()) {
     support::Log('!', "No work directory (TEMP) to extract a description file into");
     return lines;
   }
+  if (name.empty()) return lines;
+  const std::string extracted = support::JoinPath(work, name);
+  Erase(extracted);
+  RunArchiver(setup, name, extract_template, directory, file_name, options);
+  if (platform::IsRegularFileItself(extracted)) {
+    lines = support::ReadDescriptionFile(extracted, work);
+  } else if (support::FileExists(extracted) || platform::DirectoryExists(extracted)) {
+    support::Log('!', "Description file " + extracted + " is not a plain file, not read");
+  }
+  Erase(extracted);
+  return lines;
+}
+
+std::vector<std::string> ExtractDescription(const TsSetup& setup, std::string_view extract_template,
+                                            std::string_view directory, std::string_view file_name,
+                                            const ArchiverRunOptions& options) {
+  std::vector<std::string> lines;
   for (int32_t i = 0; i < support::ListCount(setup.file_desc) && lines.empty(); ++i) {
-    const std::string_view name =
-        TextOf(static_cast<const char*>(support::ListItem(setup.file_desc, i)));
-    if (name.empty()) continue;
-    const std::string extracted = support::JoinPath(work, name);
-    Erase(extracted);
-    RunArchiver(setup, name, extract_template, directory, file_name, options);
-    if (platform::IsRegularFileItself(extracted)) {
-      lines = support::ReadDescriptionFile(extracted, work);
-    } else if (support::FileExists(extracted) || platform::DirectoryExists(extracted)) {
-      support::Log('!', "Description file " + extracted + " is not a plain file, not read");
-    }
-    Erase(extracted);
+    lines = ExtractDescriptionFile(
+        setup, extract_template, directory, file_name,
+        TextOf(static_cast<const char*>(support::ListItem(setup.file_desc, i))), options);
   }
   return lines;
 }

@@ -44,23 +44,10 @@ std::vector<std::string> TicLines(const TsSetup& setup, const TsLinkCopy& link,
                                   std::span<const TsStoredAddress> link_table, const TicRecord& tic,
                                   const platform::LocalTime& now) {
   TsStoredAddress own = OwnAddress(setup, link);
-  std::vector<std::string> lines;
-  lines.push_back("Area " + std::string(TextOf(tic.area)));
-  lines.push_back("Areadesc " + std::string(TextOf(tic.area_description)));
-  lines.push_back("Origin " + support::PrintAddress(StoredOf(tic.origin)));
-  lines.push_back("From " + support::PrintAddress(own));
-  lines.push_back("Destination " + support::PrintAddress(LinkAddress(link)) + ", " +
-                  std::string(PascalText(link.name)));
-  lines.push_back("File " + std::string(TextOf(tic.file)));
-  lines.push_back("Size " + std::to_string(tic.size));
-  lines.push_back("Desc " + std::string(TextOf(tic.description)));
-  std::string long_keyword = (setup.ignores & kIgnoreLdesc) != 0 ? "Desc " : "LDesc ";
-  for (int32_t i = 0; i < support::ListCount(tic.long_description); ++i) {
-    lines.push_back(long_keyword +
-                    static_cast<const char*>(support::ListItem(tic.long_description, i)));
-  }
-  lines.push_back("Crc " + std::string(CrcText(tic)));
-  lines.push_back(std::string(kCreatedBy));
+  std::vector<std::string> lines = TicHeadLines(
+      setup, tic,
+      {support::PrintAddress(StoredOf(tic.origin)), support::PrintAddress(own),
+       support::PrintAddress(LinkAddress(link)) + ", " + std::string(PascalText(link.name))});
   for (int32_t i = 0; i < support::ListCount(tic.path); ++i) {
     lines.push_back("Path " + FormatPathEntry(*static_cast<const TsPathEntry*>(
                                   support::ListItem(tic.path, i))));
@@ -90,7 +77,30 @@ std::string TicDirectory(const TicWriteContext& context, const TsLinkCopy& link,
   return support::RemoveTrailingSeparator(context.mailer_directory(from, LinkAddress(link)));
 }
 
-bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+}  // namespace
+
+std::vector<std::string> TicHeadLines(const TsSetup& setup, const TicRecord& tic,
+                                      const TicAddresses& addresses) {
+  std::vector<std::string> lines;
+  lines.push_back("Area " + std::string(TextOf(tic.area)));
+  lines.push_back("Areadesc " + std::string(TextOf(tic.area_description)));
+  lines.push_back("Origin " + addresses.origin);
+  lines.push_back("From " + addresses.from);
+  lines.push_back("Destination " + addresses.destination);
+  lines.push_back("File " + std::string(TextOf(tic.file)));
+  lines.push_back("Size " + std::to_string(tic.size));
+  lines.push_back("Desc " + std::string(TextOf(tic.description)));
+  std::string long_keyword = (setup.ignores & kIgnoreLdesc) != 0 ? "Desc " : "LDesc ";
+  for (int32_t i = 0; i < support::ListCount(tic.long_description); ++i) {
+    lines.push_back(long_keyword +
+                    static_cast<const char*>(support::ListItem(tic.long_description, i)));
+  }
+  lines.push_back("Crc " + std::string(CrcText(tic)));
+  lines.push_back(std::string(kCreatedBy));
+  return lines;
+}
+
+bool WriteTicFile(const std::string& path, const std::vector<std::string>& lines) {
   support::TextFile file;
   if (!support::OpenText(support::CreateIfMissing::kNo, support::TextMode::kRewrite, path, &file)) {
     return false;
@@ -103,8 +113,6 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines) 
   if (!ok) support::EraseFile(path);
   return ok;
 }
-
-}  // namespace
 
 bool AppendTicLine(std::string_view path, std::string_view line) {
   support::TextFile file;
@@ -131,8 +139,8 @@ std::string WriteTic(const TicWriteContext& context, const TsLinkCopy& link,
   // A TIC is never written where no directory was named (the current directory).
   bool written = !directory.empty() && support::MakeDirectories(directory);
   if (written && context.before_create) context.before_create(path);
-  written = written && WriteLines(path, TicLines(*context.setup, link, link_table, *tic,
-                                                 context.now ? *context.now : platform::Now()));
+  written = written && WriteTicFile(path, TicLines(*context.setup, link, link_table, *tic,
+                                                   context.now ? *context.now : platform::Now()));
   if (!written) {
     support::Log('!', "Unable create tic file (" + path + ")");
     return std::string();

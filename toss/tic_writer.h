@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "tessera/plugin.h"
@@ -42,6 +43,24 @@ struct TicWriteContext {
 // file cannot be created or written completely (a partial file is erased).
 std::string WriteTic(const TicWriteContext& context, const TsLinkCopy& link,
                      std::span<const TsStoredAddress> link_table, const TicRecord* tic);
+
+// The three address values of a TIC's Origin, From and Destination lines, as written.
+struct TicAddresses {
+  std::string origin;
+  std::string from;
+  std::string destination;
+};
+
+// The lines every TIC the system writes begins with, from the record: Area, Areadesc,
+// Origin, From, Destination, File, Size, Desc, one LDesc per long-description line
+// ("Desc" with IGNORES LDESC), Crc and "Created by ...".
+std::vector<std::string> TicHeadLines(const TsSetup& setup, const TicRecord& tic,
+                                      const TicAddresses& addresses);
+
+// Writes `lines` as the TIC file at `path` (created or replaced), each cut at 255
+// characters with its control characters as blanks, ended by CR LF. False when the file
+// cannot be created or written completely; a partial file is erased.
+bool WriteTicFile(const std::string& path, const std::vector<std::string>& lines);
 
 // Appends `line` (control characters as blanks) to the existing TIC file at `path`, as
 // the reason lines of refused and duplicate TICs are added. False, without a log line,
