@@ -67,6 +67,13 @@ int64_t FreeSpace(std::string_view path);
 
 std::string CurrentDirectory();
 
+// The drive letter `path` begins with ("C" of C:\x), upper case; 0 when it names none,
+// which is every path on POSIX.
+char DriveLetter(std::string_view path);
+// The current drive ("C:") that a path beginning with the separator lies on; empty on POSIX,
+// where such a path is already absolute.
+std::string CurrentDrive();
+
 // Error number (errno style) and its text for the last failed call of this layer.
 int LastError();
 std::string LastErrorText();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tessera::platform {
@@ -19,5 +20,10 @@ struct TimedCommandResult {
 // has not ended a short grace time later; the result is then timed_out with the status of
 // that end. The child starts with default signal handling and no blocked signals.
 TimedCommandResult RunTimedCommand(std::string_view command, int64_t limit_ms);
+
+// `text` as one word of the command interpreter that stands for exactly these bytes. /bin/sh:
+// in single quotes, each single quote written as '\''. COMSPEC: in double quotes (a Windows
+// file name holds none).
+std::string ShellQuoted(std::string_view text);
 
 }  // namespace tessera::platform

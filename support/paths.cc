@@ -21,13 +21,18 @@ std::string NormalisePath(std::string_view path) {
     if (c == separator && !result.empty() && result.back() == separator) continue;
     result.push_back(c);
   }
+  // A path beginning with the separator lies on the current drive.
+  if (!result.empty() && result[0] == separator) {
+    result = platform::CurrentDrive() + result;
+  }
   return RemoveTrailingSeparator(result);
 }
 
 std::string JoinPath(std::string_view directory, std::string_view name) {
   if (directory.empty()) return std::string(name);
   std::string joined(directory);
-  if (joined.back() != platform::Separator()) joined += platform::Separator();
+  // A directory from a plug-in may end in either separator.
+  if (joined.back() != '/' && joined.back() != '\\') joined += platform::Separator();
   return joined + std::string(name);
 }
 
@@ -59,10 +64,12 @@ static bool MakeOneLevel(const std::string& path) {
 }
 
 bool MakeDirectories(std::string_view path) {
-  std::string target = RemoveTrailingSeparator(path);
+  std::string target = RemoveTrailingSeparator(platform::NativeSeparators(path));
   if (target.empty()) return false;
   const char separator = platform::Separator();
-  for (std::size_t i = 1; i < target.size(); ++i) {
+  // The root of a drive ("C:") is there or cannot be made.
+  const std::size_t first = platform::DriveLetter(target) != 0 ? 3 : 1;
+  for (std::size_t i = first; i < target.size(); ++i) {
     if (target[i] != separator || target[i - 1] == separator) continue;
     if (!MakeOneLevel(target.substr(0, i))) break;
   }
@@ -71,8 +78,8 @@ bool MakeDirectories(std::string_view path) {
 }
 
 int DriveNumber(std::string_view path) {
-  // The platform layer has no drive letters: every path lies on the current "drive".
-  return 0;
+  const char letter = platform::DriveLetter(path);
+  return letter == 0 ? 0 : letter - 'A' + 1;
 }
 
 int64_t FreeSpace(std::string_view path) {

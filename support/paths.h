@@ -12,8 +12,8 @@ std::string RemoveTrailingSeparator(std::string_view path);
 
 // A configured path in the platform's form: foreign separators turned into the platform's
 // one, doubled separators reduced to one, one trailing separator removed (a path that is only
-// the separator is kept). (A path beginning with the separator would get the current drive
-// in front on systems with drive letters; it is already absolute on POSIX.)
+// the separator is kept). A path beginning with the separator gets the current drive in
+// front on systems with drive letters (Windows); it is already absolute on POSIX.
 std::string NormalisePath(std::string_view path);
 
 // `directory` + separator + `name`; no separator is doubled, an empty directory gives

@@ -16,18 +16,6 @@ const std::string* MacroPath(const std::string& key, const ArchiverPaths& paths)
 
 }  // namespace
 
-std::string ShellQuoted(std::string_view text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
 std::string ExpandArchiverCommand(std::string_view command_template, const ArchiverPaths& paths) {
   std::string command;
   size_t i = 0;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/timed_command.h"
+
 namespace tessera::toss {
 
 // The three paths a template can name, as the command should see them (real paths).
@@ -13,9 +15,8 @@ struct ArchiverPaths {
   std::string work;       // @TEMP@ or @T@: the work directory
 };
 
-// `text` as one word of /bin/sh that stands for exactly these bytes: in single quotes,
-// each single quote written as '\''.
-std::string ShellQuoted(std::string_view text);
+// The command interpreter's quoting (platform/timed_command.h).
+using platform::ShellQuoted;
 
 // Expands `command_template`: "@" starts a macro word that runs to the next "@" or blank
 // (not included) or the end; the word, upper-cased, with "@" appended, is ARCHIVE@ or A@,

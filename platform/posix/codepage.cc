@@ -1,4 +1,6 @@
 // codepage.cc -- text in the locale's character set converted to CP866 with iconv.
+#include "platform/codepage.h"
+
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -6,7 +8,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/codepage.h"
+#include "platform/ascii.h"
 
 namespace tessera::platform {
 namespace {
@@ -29,17 +31,11 @@ size_t CharacterLength(bool utf8, const char* at, size_t left) {
   if (!utf8 || lead < 0xC2 || lead > 0xF4) return 1;
   size_t expected = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   size_t length = 1;
-  while (length < expected && length < left && (static_cast<unsigned char>(at[length]) & 0xC0) == 0x80) {
+  while (length < expected && length < left &&
+         (static_cast<unsigned char>(at[length]) & 0xC0) == 0x80) {
     ++length;
   }
   return length;
-}
-
-bool IsAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/console_column.h"
 #include "platform/posix/console_restore.h"
 #include "platform/posix/terminal_query.h"
 
@@ -47,20 +48,7 @@ void EmitOnTerminal(std::string_view sequence) {
   if (Terminal()) Emit(sequence);
 }
 
-void Track(std::string_view bytes) {
-  int& column = Console().column;
-  for (char c : bytes) {
-    if (c == '\n' || c == '\r') {
-      column = 1;
-    } else if (c == '\b') {
-      if (column > 1) --column;
-    } else if (c == '\t') {
-      column = (column - 1) / 8 * 8 + 9;
-    } else {
-      ++column;
-    }
-  }
-}
+void Track(std::string_view bytes) { Console().column = ColumnAfter(Console().column, bytes); }
 
 // The PC's colour order (blue before red) turned into the ANSI one.
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};

@@ -39,19 +39,6 @@ int64_t Failed(int error) {
 
 }  // namespace
 
-File::~File() { Close(); }
-
-File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = other.handle_;
-    other.handle_ = -1;
-  }
-  return *this;
-}
-
 bool File::Open(std::string_view path, OpenMode mode) {
   Close();
   std::string native = NativeSeparators(path);

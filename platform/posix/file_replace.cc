@@ -1,4 +1,4 @@
-// file_replace.cc -- whole files copied, and one file put in the place of another at once.
+// file_replace.cc -- one file put in the place of another at once.
 #include "platform/file_replace.h"
 
 #include <fcntl.h>
@@ -14,16 +14,6 @@
 
 namespace tessera::platform {
 namespace {
-
-bool CopyOpen(File& from, File& to) {
-  char buffer[65536];
-  for (;;) {
-    int64_t n = from.Read(buffer, sizeof buffer);
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (!to.Write(buffer, n)) return false;
-  }
-}
 
 bool SyncPath(const std::string& real, int flags) {
   int fd = open(real.c_str(), flags | O_CLOEXEC);
@@ -50,12 +40,6 @@ void SetMode(const std::string& real, int mode) {
 }
 
 }  // namespace
-
-bool CopyFileContents(std::string_view source, std::string_view target) {
-  File from, to;
-  if (!from.Open(source, OpenMode::kRead) || !to.Open(target, OpenMode::kCreate)) return false;
-  return CopyOpen(from, to) && to.Close();
-}
 
 bool ReplaceFileWith(std::string_view target, std::string_view source) {
   const std::string real_source = Resolve(source);

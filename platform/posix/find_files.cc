@@ -75,14 +75,4 @@ bool Stat(std::string_view path, DirEntry* out) {
          StatReal(real, posix::FinalComponent(real), out);
 }
 
-bool FileExists(std::string_view path) {
-  DirEntry entry;
-  return Stat(path, &entry) && !entry.is_directory;
-}
-
-bool DirectoryExists(std::string_view path) {
-  DirEntry entry;
-  return Stat(path, &entry) && entry.is_directory;
-}
-
 }  // namespace tessera::platform

@@ -23,4 +23,8 @@ std::string CurrentDirectory() {
   return getcwd(buffer, sizeof buffer) == nullptr ? std::string() : std::string(buffer);
 }
 
+char DriveLetter(std::string_view) { return 0; }
+
+std::string CurrentDrive() { return std::string(); }
+
 }  // namespace tessera::platform

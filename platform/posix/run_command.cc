@@ -9,6 +9,7 @@
 
 #include "platform/fs.h"
 #include "platform/process.h"
+#include "platform/timed_command.h"
 
 extern char** environ;
 
@@ -21,6 +22,18 @@ bool IsExecutableFile(const std::string& path) {
 }
 
 }  // namespace
+
+std::string ShellQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
 
 int RunCommand(std::string_view command) {
   posix_spawn_file_actions_t actions;

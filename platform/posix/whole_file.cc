@@ -1,4 +1,4 @@
-// whole_file.cc -- reading a whole file, and replacing one so that a crash cannot half-write it.
+// whole_file.cc -- replacing a whole file so that a crash cannot half-write it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,19 +30,6 @@ bool WriteAndSync(int fd, std::string_view contents) {
 }
 
 }  // namespace
-
-bool ReadWholeFile(std::string_view path, std::string* contents) {
-  File file;
-  if (!file.Open(path, OpenMode::kRead)) return false;
-  contents->clear();
-  char buffer[65536];
-  for (;;) {
-    int64_t n = file.Read(buffer, sizeof buffer);
-    if (n < 0) return false;
-    if (n == 0) return true;
-    contents->append(buffer, static_cast<size_t>(n));
-  }
-}
 
 bool WriteFileAtomically(std::string_view path, std::string_view contents) {
   return WriteFileAtomically(path, contents, path);

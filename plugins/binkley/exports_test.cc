@@ -13,16 +13,16 @@
 #include "tessera/plugin.h"
 
 extern "C" {
-TsLibraryInfo* id(TsLibraryInfo* info);
-void vinit(TsService service);
-void beforework(TsSetup* setup, TsList* lines);
-void afterwork(TsSetup* setup, TsList* lines);
-void aftertoss(TsSetup* setup, TsList* lines);
-void toss_beforetic(TsTossStatus* status, TsSetup* setup, TsList* lines);
-void toss_aftertic(TsTossStatus* status, TsSetup* setup, TsList* lines);
-char* binkley_getdirectory(TsMailerRequest* request);
-void binkley_addtoqueue(TsMailerRequest* request);
-uint8_t binkley_purge(TsMailerRequest* request);
+TsLibraryInfo* TS_CALL id(TsLibraryInfo* info);
+void TS_CALL vinit(TsService service);
+void TS_CALL beforework(TsSetup* setup, TsList* lines);
+void TS_CALL afterwork(TsSetup* setup, TsList* lines);
+void TS_CALL aftertoss(TsSetup* setup, TsList* lines);
+void TS_CALL toss_beforetic(TsTossStatus* status, TsSetup* setup, TsList* lines);
+void TS_CALL toss_aftertic(TsTossStatus* status, TsSetup* setup, TsList* lines);
+char* TS_CALL binkley_getdirectory(TsMailerRequest* request);
+void TS_CALL binkley_addtoqueue(TsMailerRequest* request);
+uint8_t TS_CALL binkley_purge(TsMailerRequest* request);
 }
 
 namespace {

@@ -11,14 +11,14 @@
 #include "tessera/plugin.h"
 
 extern "C" {
-TsLibraryInfo* id(TsLibraryInfo* info);
-void vinit(TsService service);
-void beforework(TsSetup* setup, TsList* lines);
-int32_t vellum_readheader(TsMessage* message);
-int32_t vellum_readmessage(TsMessage* message);
-void vellum_killmessage(TsMessage* message);
-int32_t vellum_postmessage(TsMessage* message);
-void vellum_disposemessage(TsMessage* message);
+TsLibraryInfo* TS_CALL id(TsLibraryInfo* info);
+void TS_CALL vinit(TsService service);
+void TS_CALL beforework(TsSetup* setup, TsList* lines);
+int32_t TS_CALL vellum_readheader(TsMessage* message);
+int32_t TS_CALL vellum_readmessage(TsMessage* message);
+void TS_CALL vellum_killmessage(TsMessage* message);
+int32_t TS_CALL vellum_postmessage(TsMessage* message);
+void TS_CALL vellum_disposemessage(TsMessage* message);
 }
 
 namespace tessera::vellum::testing {
