@@ -4,79 +4,14 @@
 # through BINKLEY.DLL; node 1's binkd calls node 2's binkd on 127.0.0.1 (a free port) and
 # delivers both, and node 2's own `tessera TOSS` accepts that TIC and stores the file.
 # Usage: toss_binkd_e2e.sh; tessera, CORE.DLL and plugins/BINKLEY.DLL come from
-# $TESSERA_BIN_DIR. The work folder of a failed run is kept (of every run with
-# TOSS_E2E_KEEP=1).
+# $TESSERA_BIN_DIR. The work folder of a failed run is kept (of every run with E2E_KEEP=1).
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/.." && pwd)
-bin=${TESSERA_BIN_DIR:?TESSERA_BIN_DIR names the bin folder of the build}
-binkd=$(command -v binkd || ls /usr/sbin/binkd 2>/dev/null || true)
-if [ -z "$binkd" ]; then
-  echo "SKIPPED: binkd is not installed (Debian package binkd)"
-  exit 77
-fi
+# The test's name holds TOSS, a command word of tessera: the work folder is named otherwise.
+e2e_name=binkd-e2e
+source "$(dirname "$0")/binkd_lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/binkd-e2e-XXXXXX")
-binkd_pids=()
-# Only the binkd processes this test started, by their PIDs; 5 s to go, then SIGKILL.
-stop_binkd() {
-  for pid in "${binkd_pids[@]}"; do
-    kill "$pid" 2>/dev/null || continue
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
-  binkd_pids=()
-}
-finish() {
-  local status=$?
-  stop_binkd
-  [ "$status" = 0 ] && [ -z "${TOSS_E2E_KEEP:-}" ] && rm -rf "$work"
-}
-trap finish EXIT
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/node*/binkd.log "$work"/node*/log/tessera.log; do
-    [ -f "$log" ] && { echo "--- $log"; cat "$log"; }
-  done
-  echo "work folder kept: $work"
-  exit 1
-}
-expect_line() { # expect_line <file> <line without its CR LF>
-  grep -qxF -- "$2"$'\r' "$1" || fail "$1 lacks the line \"$2\"; it holds:
-$(cat -A "$1")"
-}
-
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])') ||
-  fail "no free port"
-
-# tessera_node <dir> <address> <NODE lines> <LINKS of TEST.FILES>: a
-# node with absolute directories, CORE.DLL and BINKLEY.DLL; the outbound is binkd's.
-tessera_node() {
-  local node=$1
-  mkdir -p "$node"/{inbound,outbound,files,bad,dupe,log,temp,announce,plugins/win32,template}
-  cp "$bin/CORE.DLL" "$root/examples/node/TESSERA.LNG" "$node/"
-  cp "$bin/plugins/BINKLEY.DLL" "$node/plugins/win32/"
-  : >"$node/COMPRESS.CFG"
-  printf '%s\r\n' "ADDRESS $2" "INBOUND $node/inbound" "OUTBOUND $node/outbound" \
-    "BADDIR $node/bad" "DUPEDIR $node/dupe" "LOG $node/log" "LOGCHARS ~" "TEMP $node/temp" \
-    "FILEECHO $node/files" "ANNOUNCEDIR $node/announce" "PLUGINSDIR $node/plugins" \
-    "TEMPLATEDIR $node/template" "MAILER_MODE binkley" "DUPECHECK NAME CRC" "$3" \
-    "FECHOAREA TEST.FILES" "PATH $node/files/test" "LINKS $4" >"$node/TESSERA.CFG"
-}
-# binkd_config <dir> <address> <node line> [server lines...]
-binkd_config() {
-  local node=$1 address=$2 peer=$3
-  shift 3
-  printf '%s\n' "domain fidonet $node/outbound 2" "address $address@fidonet" "sysname \"$address\"" \
-    "sysop \"Sysop\"" "location \"Test\"" "nodeinfo TCP,BINKP" "log $node/binkd.log" "loglevel 6" \
-    "inbound $node/inbound" "inbound-nonsecure $node/inbound" "temp-inbound $node/temp" \
-    "$peer" "$@" >"$node/binkd.cfg"
-}
-toss() { # toss <node dir>
-  (cd "$1" && TESSERA_LOCK="$work/tessera.lock" timeout 60 "$bin/tessera" "-CONFIG $1" TOSS \
-    >"$1/toss.txt" 2>&1 </dev/null) || fail "tessera TOSS in $1 failed: $(cat "$1/toss.txt")"
-}
+port=$(free_port)
+toss() { tessera_in "$1" tessera TOSS; }
 
 node1=$work/node1
 node2=$work/node2
@@ -104,13 +39,8 @@ outgoing=$(sed -n '2s/^\^\(.*\)\r$/\1/p' "$flow")
 [ -f "$outgoing" ] && [ "$(grep -c . "$flow")" = 2 ] || fail "the TIC is not queued after it: $(cat -A "$flow")"
 [ ! -e "$node1/outbound/139c0003.hlo" ] || fail "the file was sent back to the uplink"
 
-"$binkd" -s "$node2/binkd.cfg" >"$node2/stdout" 2>&1 &
-binkd_pids+=($!)
-timeout 30 bash -c "until ss -ltn | grep -q ':$port '; do sleep 0.1; done" ||
-  fail "binkd server does not listen on $port: $(cat "$node2/stdout")"
-# The flow file is hold flavour: -P makes node 1's binkd call 2:5020/2 once, -p ends it after.
-timeout 60 "$binkd" -p -P 2:5020/2@fidonet "$node1/binkd.cfg" >"$node1/stdout" 2>&1 ||
-  fail "binkd poll of 2:5020/2 failed: $(cat "$node1/stdout")"
+start_binkd_server "$node2" "$port"
+binkd_poll "$node1" 2:5020/2
 tic_name=$(basename "$outgoing")
 for _ in $(seq 100); do
   [ -f "$node2/inbound/REPORT.ZIP" ] && [ -f "$node2/inbound/$tic_name" ] && break
@@ -133,7 +63,7 @@ grep -q "done (to 2:5020/2@fidonet, OK" "$node1/binkd.log" || fail "node 1's bin
 
 # The TIC as written is good for a toss at the other end: 2:5020/2 stores the file.
 toss "$node2"
-cmp -s "$stored" "$(find "$node2/files" -ipath '*/test/report.zip')" || fail "node 2 did not store REPORT.ZIP: $(cat "$node2/toss.txt")"
+cmp -s "$stored" "$(find "$node2/files" -ipath '*/test/report.zip')" || fail "node 2 did not store REPORT.ZIP: $(cat "$node2/tessera.txt")"
 [ -z "$(ls "$node2/inbound")" ] || fail "node 2's inbound still holds $(ls "$node2/inbound")"
 for node in "$node1" "$node2"; do
   ! grep -- '^! ' "$node/log/tessera.log" || fail "errors in $node/log/tessera.log"
