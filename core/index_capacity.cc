@@ -76,6 +76,19 @@ std::vector<std::string> LinkMisfits(const TsLink& link) {
                       " characters)");
   }
   TooLong(subject, "groups", TextOf(link.groups), kCapacity<sizeof(TsLinkCopy::groups)>, &misfits);
+  // LINKS.CIX comes back as NODE line texts, whose name starts after the line's first
+  // double quote: one before it, in the password, the groups or the flavour, moves the name.
+  constexpr const char* kChanged = ", which the index would give back changed";
+  if (TextOf(link.password).find('"') != std::string_view::npos) {
+    misfits.push_back(subject + ": a double quote in the password" + kChanged);
+  }
+  if (TextOf(link.groups).find('"') != std::string_view::npos) {
+    misfits.push_back(subject + ": a double quote in the groups" + kChanged + ": " +
+                      std::string(TextOf(link.groups)));
+  }
+  if (link.route_flavour == '"') {
+    misfits.push_back(subject + ": a double quote as the route flavour" + kChanged);
+  }
   OutOfRange(subject, "+L", link.flags.level, kMaxLinkFlagNumber, &misfits);
   OutOfRange(subject, "+S", link.flags.send_level, kMaxLinkFlagNumber, &misfits);
   OutOfRange(subject, "+W", link.flags.receive_level, kMaxLinkFlagNumber, &misfits);

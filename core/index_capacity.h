@@ -7,7 +7,9 @@
 // addresses (40 in SETUP.CIX), description names, link names, passwords, groups and link
 // flag numbers, and the securities of fileecho flags. The other fields are bounded where
 // the text is read (fileecho blocks, ANNOUNCE groups, lines of 255 characters), and the
-// fields of SETUP.CIX that index mode does not read back need no check.
+// fields of SETUP.CIX that index mode does not read back need no check. A double quote in
+// a link's password, groups or route flavour would move its name when the NODE line text
+// of LINKS.CIX is parsed again, so it does not fit either.
 //
 // Each check returns one text per value that does not fit, naming the item and the value
 // (a password only by its length); empty when everything fits.

@@ -92,6 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
              "!CORE.DLL: Link 2:5020/1.0: groups too long for the index: "
              "ABCDEFGHIJKLMNOPQRSTUVWXYZ0" +
                  kTail},
+        // The NODE line text of the index names the link from its line's first quote.
+        Case{"NODE 2:5020/1 PW\"X \"Ivan Petrov\"\n", "LINKS.CIX",
+             "!CORE.DLL: Link 2:5020/1.0: a double quote in the password, which the index "
+             "would give back changed" +
+                 kTail},
+        Case{"NODE 2:5020/1 PW %A\"B\n", "LINKS.CIX",
+             "!CORE.DLL: Link 2:5020/1.0: a double quote in the groups, which the index would "
+             "give back changed: A\"B" +
+                 kTail},
+        Case{"NODE 2:5020/1 PW &\"\n", "LINKS.CIX",
+             "!CORE.DLL: Link 2:5020/1.0: a double quote as the route flavour, which the index "
+             "would give back changed" +
+                 kTail},
         Case{"NODE 2:5020/1 PW +L$FFFFF\n", "LINKS.CIX",
              "!CORE.DLL: Link 2:5020/1.0: flag +L out of the index's range: 1048575" + kTail},
         Case{"NODE 2:5020/1 PW +S$F4240\n", "LINKS.CIX",

@@ -142,6 +142,17 @@ TEST_F(DupeBaseTest, TheRecordLayout) {
   EXPECT_EQ(bytes.substr(843, 8), "69496BA3");  // CRC-32 of the 255 name bytes
 }
 
+// A TIC without an AREA line has no area text at all (a null pointer), not an empty one.
+TEST_F(DupeBaseTest, ATicWithoutAreaIsRecordedWithAnEmptyArea) {
+  DupeBase base(Settings(3, 1024));
+  ASSERT_TRUE(base.Load());
+  TicPtr tic = MakeTic("FILE.ZIP", "", "1A2B3C4D");
+  ASSERT_EQ(tic->area, nullptr);
+  EXPECT_FALSE(Toss(&base, *tic));
+  EXPECT_EQ(FileKeys(), std::vector<std::string>{"FILE.ZIP  1A2B3C4D "});
+  EXPECT_TRUE(base.IsDuplicate(*tic));
+}
+
 TEST_F(DupeBaseTest, ADuplicateIsLoggedAndRefreshedToTheEnd) {
   WriteBase(3);
   DupeBase base(Settings(3, 1024));

@@ -28,7 +28,8 @@ std::string AllBytes(const char (&field)[N]) {
 template <std::size_t N>
 void Fill(char (&field)[N], std::string_view text) {
   std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N));
+  // A record's missing text is a view without data, which memcpy must not be given.
+  if (!text.empty()) std::memcpy(field, text.data(), std::min(text.size(), N));
 }
 
 }  // namespace
