@@ -167,6 +167,9 @@ class JamBase : public MessageBase {
     if (number >= index.base_number + index.count()) return kReadEnd;
     JamIndexRecord record;
     if (!index.Find(number, &record)) return kReadGap;
+    // The base header starts with the signature of a message header, and a kill would
+    // rewrite the deleted bit away with it: no message header begins inside it.
+    if (record.header_offset < kJamBaseHeaderSize) return Damaged(number);
     platform::File headers;
     std::string fixed, subfields;
     uint32_t subfield_length = 0;
@@ -176,11 +179,15 @@ class JamBase : public MessageBase {
         !ReadBytesAt(&headers, int64_t{record.header_offset} + int64_t{kJamMessageHeaderSize},
                      subfield_length, &subfields) ||
         !DecodeJamSubfields(subfields, &out->subfields)) {
-      support::Log('!', "VELLUM.DLL: Damaged header of message " + std::to_string(number) + " of " +
-                            location_.path);
-      return kReadGap;
+      return Damaged(number);
     }
     return (out->attribute & kJamDeleted) != 0 ? kReadGap : kReadDone;
+  }
+
+  int32_t Damaged(int32_t number) const {
+    support::Log('!', "VELLUM.DLL: Damaged header of message " + std::to_string(number) + " of " +
+                          location_.path);
+    return kReadGap;
   }
 
   // Creates the four files of a base that has no header file yet.

@@ -228,7 +228,7 @@ TEST(JamBaseTest, SubfieldLengthsPastTheEndMakeAGap) {
 }
 
 TEST(JamBaseTest, IndexRecordsPointingElsewhereAreGapsAndAreNotKilled) {
-  for (int which = 0; which < 5; ++which) {
+  for (int which = 0; which < 6; ++which) {
     TempDir dir;
     std::string base = dir / "mail";
     uint32_t second = TwoMessages(base);
@@ -239,8 +239,14 @@ TEST(JamBaseTest, IndexRecordsPointingElsewhereAreGapsAndAreNotKilled) {
         0xFFFFFFCCu,  // past any file; its attribute offset wraps to 0 in 32 bits
         second + 8,   // inside another message's header
         4,            // inside the base header
+        0,            // the base header, which starts with a message header's signature
     };
     Overwrite32(base + ".jdx", 4, offsets[which]);
+    if (offsets[which] == 0) {
+      // Where a message header keeps its revision (1) and subfield length (0).
+      Overwrite32(base + ".jhr", 4, 1);
+      Overwrite32(base + ".jhr", 8, 0);
+    }
     SCOPED_TRACE(which);
     ExpectFirstIsAGap(base);
 
