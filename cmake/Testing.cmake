@@ -19,6 +19,7 @@ function(tessera_unit_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tessera_gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit
+  # Listing a test binary under Wine (the Windows build) may take longer than the default 5 s.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit
     ENVIRONMENT "TESSERA_BIN_DIR=${TESSERA_BIN_DIR}")
 endfunction()

@@ -72,8 +72,8 @@ $calls"
 }
 
 build=$(packages_of build)
-test=$(packages_of build test)
-all=$(packages_of build test dev)
+test=$(packages_of build test windows)
+all=$(packages_of build test windows dev)
 [[ " $build " == *" cmake "* && " $test " == *" jamnntpd:i386 "* && " $all " == *" clang "* ]] ||
   fail "the list reads wrong: build '$build', test '$test', all '$all'"
 
@@ -89,7 +89,8 @@ noninteractive apt-get install -y -qq --no-install-recommends cmake"
   grep -q "Installing the missing Debian packages: cmake" "$work/cmake-missing.out" ||
     fail "cmake-missing said: $(cat "$work/cmake-missing.out")"
 
-  # The test set only: the dev packages are not asked for, and i386 comes first.
+  # The test set only (the Windows toolchain with it): the dev packages are not asked for,
+  # and i386 comes first.
   installed=${test/crashmail/}
   run_case peers-missing test 1000 "" ${installed/jamnntpd:i386/}
   expect_case peers-missing 0 "sudo dpkg --add-architecture i386

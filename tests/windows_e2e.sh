@@ -3,8 +3,9 @@
 # through BINKLEY.DLL, ANNOUNCE into the JAM base and netmail through VELLUM.DLL, SCAN of a
 # netmail request written by vellum_host.exe, and hatch.exe when the build has it.
 # Usage: windows_e2e.sh; the .exe files and DLLs come from $TESSERA_BIN_DIR, Wine is
-# $TESSERA_WINE (else wine on the PATH). WINEPREFIX defaults to a folder in the test's own
-# temporary folder; its wineserver is stopped at the end.
+# $TESSERA_WINE (else wine on the PATH). Without WINEPREFIX the test makes its own prefix in
+# its temporary folder and stops that prefix's wineserver at the end; a given prefix (other
+# tests may be running in it) is left as it is.
 # Wine writes the programs' CR LF to pipes as it stands: console text is compared without CR.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,13 +16,16 @@ if [ -z "$wine" ] || ! command -v winepath >/dev/null; then
   echo "SKIPPED: wine is not installed (Debian packages wine, wine32:i386)"
   exit 77
 fi
-export WINEPREFIX=${WINEPREFIX:-$work/prefix} WINEDEBUG=-all
-stop_wine() {
-  local status=$?
-  wineserver -k 2>/dev/null || true
-  [ "$status" = 0 ] && rm -rf "$work"
-}
-trap stop_wine EXIT
+export WINEDEBUG=-all
+if [ -z "${WINEPREFIX:-}" ]; then
+  export WINEPREFIX=$work/prefix
+  stop_wine() {
+    local status=$?
+    wineserver -k 2>/dev/null || true
+    [ "$status" = 0 ] && rm -rf "$work"
+  }
+  trap stop_wine EXIT
+fi
 
 node=$work/node
 cp -r "$root/examples/node" "$node"
