@@ -5,9 +5,9 @@
 # which a fake root apt-get then installs before the build). Checked: the build's output
 # stays in its log (shown when the build fails), the sample node lives in
 # <build>/sample-node and is made anew on every run, no temporary folder is left behind, and
-# without arguments PURGE and TOSS run and the summary says what they did (the stored files,
-# the flow files and outgoing TICs, the bad directory; the statistics come from tessera),
-# where the log is and the exit code.
+# without arguments hatch, then PURGE and TOSS run and the summary says what they did (the
+# hatched file, the stored files, the flow files and outgoing TICs, the bad directory; the
+# statistics come from tessera), where the log is and the exit code.
 set -uo pipefail
 [ -x "${TESSERA_BIN_DIR:-}/tessera" ] || { echo "SKIPPED: no tessera in TESSERA_BIN_DIR"; exit 77; }
 source "$(dirname "$0")/e2e_lib.sh"
@@ -57,7 +57,11 @@ run "$work/first.txt"
 [ "$(cat "$work/first.txt.status")" = 0 ] || fail "run-sample failed: $(cat "$work/first.txt")"
 grep -q noise "$work/first.txt" && fail "the build's output was shown: $(cat "$work/first.txt")"
 grep -q "noise100.o" "$build/run-sample-build.log" || fail "the build log lacks the build's output"
-[ "$(wc -l <"$work/first.txt")" -le 60 ] || fail "too long for a first look: $(cat "$work/first.txt")"
+[ "$(wc -l <"$work/first.txt")" -le 70 ] || fail "too long for a first look: $(cat "$work/first.txt")"
+expect_in "$work/first.txt" 'Running: hatch "-F local/release.txt" "-A SAMPLE.FILES" "-D Release notes of the sample node"'
+expect_in "$work/first.txt" "Hatching: local/RELEASE.TXT"
+expect_in "$work/first.txt" "HATCH: local/release.txt put into inbound/ as RELEASE.TXT with its TIC QZ"
+expect_in "$work/first.txt" "(hatch exit code 0); log: log/HATCH.LOG."
 expect_in "$work/first.txt" "Running: tessera PURGE TOSS"
 expect_in "$work/first.txt" "tessera ended normally (exit code 0)."
 expect_in "$work/first.txt" "3 links, 4 fileechos"
@@ -74,11 +78,12 @@ grep -q "Purging started." "$node/log/tessera.log" || fail "no PURGE in the log"
 # SAMPLE.FILES (the ZIP described by its FILE_ID.DIZ), the passthrough file stored, recorded for PURGE and queued for 2:5020/2, the
 # damaged file refused with its reason; the summary names each of them.
 grep -q "Toss library started." "$node/log/tessera.log" || fail "no TOSS in the log"
-for said in "Total Statistic for 0004 tic file(s)" "0001 bad file(s);" "0001 passtrough file(s);" \
-  "0005 total export to link(s);" "TOSS: 4 TICs tossed from inbound/ (1 refused)" \
-  "(passthrough: passtrou.dat lists it for PURGE)" "Outgoing TICs written into outtics/: 5" \
+for said in "Total Statistic for 0005 tic file(s)" "0001 bad file(s);" "0001 passtrough file(s);" \
+  "0008 total export to link(s);" "TOSS: 5 TICs tossed from inbound/ (1 refused)" \
+  "(passthrough: passtrou.dat lists it for PURGE)" "Outgoing TICs written into outtics/: 8" \
   "Refused into bad/: DAMAGED.TXT SAMPLE03.TIC; listed in log/BADTICS.LOG" \
-  "Reason: Bad crc code from 2:5020/2.0" "Kept for ANNOUNCE in announce/: 3 TICs"; do
+  "Reason: Bad crc code from 2:5020/2.0" "Kept for ANNOUNCE in announce/: 4 TICs" \
+  "RELEASE.TXT (hatched: a local hatch, sent to every link)"; do
   expect_in "$work/first.txt" "$said"
 done
 # The second run announces what the toss kept: into the JAM base and by netmail.
@@ -97,9 +102,15 @@ flow=$node/outbound/139c0002.hlo
 point_flow=$node/outbound/139c03e8.pnt/00000005.hlo
 grep -qx "$(printf '%s\r' "$stored")" "$flow" || fail "2:5020/2 does not get welcome.txt: $(cat -A "$flow")"
 grep -qx "$(printf '%s\r' "$stored")" "$point_flow" || fail "the point does not get welcome.txt"
-[ "$(grep -c "^^$node/outtics/QZ.*\.TIC"$'\r'"\$" "$flow")" = 3 ] ||
-  fail "2:5020/2 does not get three TICs: $(cat -A "$flow")"
-[ "$(grep -c . "$flow")" = 7 ] || fail "2:5020/2's flow file reads: $(cat -A "$flow")"
+[ "$(grep -c "^^$node/outtics/QZ.*\.TIC"$'\r'"\$" "$flow")" = 4 ] ||
+  fail "2:5020/2 does not get four TICs: $(cat -A "$flow")"
+[ "$(grep -c . "$flow")" = 9 ] || fail "2:5020/2's flow file reads: $(cat -A "$flow")"
+# The hatched file goes to every link of SAMPLE.FILES, the uplink 2:5020/1 too.
+for each in "$flow" "$point_flow" "$node/outbound/139c0001.hlo"; do
+  grep -q "/RELEASE.TXT"$'\r'"\$" "$each" || fail "$each does not queue the hatched file: $(cat -A "$each")"
+done
+[ ! -e "$node/HATCH.DAT" ] || fail "TOSS left HATCH.DAT"
+grep -q "Hatching: local/RELEASE.TXT" "$node/log/HATCH.LOG" || fail "no hatch in log/HATCH.LOG"
 for tic in $(sed -n 's/\r$//; s/^\^//p' "$flow" "$point_flow"); do
   [ -f "$tic" ] || fail "queued TIC $tic is missing"
   grep -q "^File WELCOME.TXT"$'\r' "$tic" && expect_in "$tic" "Crc 903452F0"
@@ -122,6 +133,7 @@ run "$work/toss.txt" TOSS
 [ "$(cat "$work/toss.txt.status")" = 0 ] || fail "run-sample TOSS failed: $(cat "$work/toss.txt")"
 [ -e "$node/left-over" ] && fail "the sample node was not made anew"
 expect_in "$work/toss.txt" "Running: tessera TOSS"
+grep -q "Running: hatch" "$work/toss.txt" && fail "command words given, and hatch ran"
 grep -q "Purging started." "$node/log/tessera.log" && fail "TOSS alone ran PURGE"
 [ "$(find "$build" -maxdepth 1 -type d | wc -l)" = 2 ] || fail "more than one node: $(ls "$build")"
 
@@ -133,7 +145,7 @@ expect_in "$work/fresh.txt" "Installing the missing Debian packages: cmake g++"
 [ "$(head -n 3 "$work/calls")" = "apt-get update -qq
 apt-get install -y -qq --no-install-recommends cmake g++
 cmake -S" ] || fail "not installed before the build: $(cat "$work/calls")"
-expect_in "$work/fresh.txt" "TOSS: 4 TICs tossed from inbound/ (1 refused)"
+expect_in "$work/fresh.txt" "TOSS: 5 TICs tossed from inbound/ (1 refused)"
 
 # A failed build shows its log and runs nothing.
 FAKE_BUILD_ERROR="expected ';'" run "$work/broken.txt"
