@@ -322,6 +322,7 @@ TEST(SquishBaseTest, AReaderWaitsForAChangeToEnd) {
   holder.file.Close();
   scan.join();
   EXPECT_EQ(numbers, std::vector<int32_t>{1});
+  SoundSquish(base);
 }
 
 }  // namespace

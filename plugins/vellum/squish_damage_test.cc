@@ -124,6 +124,7 @@ TEST(SquishDamageTest, EveryWordOfTheFramesGarbledInTurnIsReadWithoutHarm) {
   const std::string base = dir / "mail";
   for (const char* subject : {"one", "two", "three"})
     ASSERT_EQ(PostSquish(base, "NS", {.subject = subject, .body = {"\x01PID: x", "Hi"}}), 0);
+  testing::SoundSquish(base);
   const std::string sound = TempDir::Read(base + ".sqd");
   // Every fourth byte after the header set to all ones, a word at a time: lengths, links
   // and counts that point anywhere.
