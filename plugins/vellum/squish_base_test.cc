@@ -167,7 +167,7 @@ TEST(SquishBaseTest, AMsgidOfTheBodyIsKept) {
 
 TEST(SquishBaseTest, TheFirstPostCreatesTheBase) {
   TempDir dir;
-  const std::string base = dir / "areas/netmail";
+  const std::string base = (std::filesystem::path(dir.path()) / "areas" / "netmail").string();
   LogCapture log;
   ASSERT_EQ(PostSquish(base, "NS", {}), 0);
   EXPECT_TRUE(log.Has("*VELLUM.DLL: Created the Squish base " + base)) << log.All();
