@@ -14,7 +14,7 @@ import re
 import shutil
 
 from node import (Failure, KillPoints, Tessera, choose_kill, crc_text, crlf_lines, names,
-                  read_bytes, resolve, write_lines)
+                  read_bytes, resolve, write_lines, write_tic)
 
 LINKS = {n: "PW%d" % n for n in range(1, 7)}
 AREAS = {
@@ -66,15 +66,8 @@ class TossNode:
         write_lines(p("TESSERA.CFG"), lines)
 
     def tic(self, name, file_name, area, data, sender, seen_by, password=None, crc=None):
-        lines = ["Area " + area, "Areadesc New area " + area, "Origin 2:5020/%d" % sender,
-                 "From 2:5020/%d" % sender, "File " + file_name, "Size %d" % len(data),
-                 "Crc " + (crc or crc_text(data)), "Desc The file " + file_name,
-                 "Path 2:5020/%d 946684800 Sat Jan 01 00:00:00 2000 UTC+0300" % sender]
-        lines += ["Seenby 2:5020/%d" % n for n in seen_by]
-        lines.append("Pw " + (password or LINKS[sender].lower()))
-        write_lines(self.path("inbound", name), lines)
-        with open(self.path("inbound", file_name), "wb") as out:
-            out.write(data)
+        write_tic(self.path("inbound"), name, file_name, area, data, sender, seen_by,
+                  password or LINKS[sender].lower(), crc)
 
 
 def build(bin_dir, home, rng):

@@ -40,6 +40,20 @@ def write_lines(path, lines):
         out.write("".join(line + "\r\n" for line in lines).encode("cp866"))
 
 
+def write_tic(inbound, name, file_name, area, data, sender, seen_by, password, crc=None):
+    """A TIC `name` from 2:5020/<sender> for `file_name` holding `data`, and the file, in
+    `inbound`; `crc` replaces the right CRC."""
+    lines = ["Area " + area, "Areadesc New area " + area, "Origin 2:5020/%d" % sender,
+             "From 2:5020/%d" % sender, "File " + file_name, "Size %d" % len(data),
+             "Crc " + (crc or crc_text(data)), "Desc The file " + file_name,
+             "Path 2:5020/%d 946684800 Sat Jan 01 00:00:00 2000 UTC+0300" % sender]
+    lines += ["Seenby 2:5020/%d" % n for n in seen_by]
+    lines.append("Pw " + password)
+    write_lines(os.path.join(inbound, name), lines)
+    with open(os.path.join(inbound, file_name), "wb") as out:
+        out.write(data)
+
+
 def read_bytes(path):
     try:
         with open(path, "rb") as f:
@@ -95,14 +109,16 @@ class Run:
 
 
 class Tessera:
-    """tessera on the node in `home` (its log in home/log), with kill_after.so at hand."""
+    """tessera on the node in `home` (its log in `log_dir`, else home/log), with kill_after.so
+    at hand."""
 
-    def __init__(self, bin_dir, home, lock):
+    def __init__(self, bin_dir, home, lock, log_dir=None):
         self.bin_dir, self.home, self.lock = bin_dir, home, lock
+        self.log_dir = log_dir or os.path.join(home, "log")
         self.preload = os.path.join(bin_dir, "test-plugins", "kill_after.so")
 
     def log_path(self):
-        return os.path.join(self.home, "log", "tessera.log")
+        return os.path.join(self.log_dir, "tessera.log")
 
     def run(self, command, delay=None, kill_after=None, trace=None, hook=None):
         """Runs `tessera <command>` to its end, or kills it: after `delay` seconds, right
@@ -121,10 +137,11 @@ class Tessera:
             if trace:
                 env["TESSERA_KILL_TRACE"] = trace
         killat = os.path.join(self.home, "KILLAT")
-        with open(killat, "w") as f:
-            f.write(hook or "")
+        if hook:
+            with open(killat, "w") as f:
+                f.write(hook)
         log_start = os.path.getsize(self.log_path()) if os.path.exists(self.log_path()) else 0
-        console_path = os.path.join(self.home, "console.txt")
+        console_path = os.path.join(self.log_dir, "console.txt")
         start = time.monotonic()
         with open(console_path, "wb") as console:
             process = subprocess.Popen(
@@ -142,7 +159,8 @@ class Tessera:
                 process.wait()
                 raise Failure("tessera %s did not end within 300 s" % command)
         seconds = time.monotonic() - start
-        os.remove(killat)
+        if hook:
+            os.remove(killat)
         log = read_bytes(self.log_path()) or b""
         return Run(code, log[log_start:].decode("cp866", "replace"),
                    (read_bytes(console_path) or b"").decode("cp866", "replace"), seconds)
