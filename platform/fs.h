@@ -77,6 +77,10 @@ std::string CurrentDrive();
 // Error number (errno style) and its text for the last failed call of this layer.
 int LastError();
 std::string LastErrorText();
+// True when the last failed call failed for lack of room (a full disk or quota).
+bool LastErrorIsFullDisk();
+// Forgets the last failure, so that a caller can tell whether the calls after it failed.
+void ClearLastError();
 
 // How a file is opened.
 enum class OpenMode {

@@ -38,7 +38,8 @@ void ConfigFiles::MarkArea(const std::string& path, const std::string& area) {
   found->second.areas.insert(area);
 }
 
-void ConfigFiles::WriteChanges(const ConfigIndex& index) {
+bool ConfigFiles::WriteChanges(const ConfigIndex& index) {
+  bool written = true;
   for (auto& [path, file] : files_) {
     if (file.changed) {
       for (const std::string& area : file.areas) {
@@ -46,12 +47,17 @@ void ConfigFiles::WriteChanges(const ConfigIndex& index) {
           file.text->ReplaceLinks(area, LinksLines(*fileecho));
       }
       std::string contents = file.text->Contents();
-      if (RewriteWithBackup(path, file.saved, contents)) file.saved = std::move(contents);
+      if (RewriteWithBackup(path, file.saved, contents)) {
+        file.saved = std::move(contents);
+      } else {
+        written = false;
+      }
     }
     file.checked = false;
     file.changed = false;
     file.areas.clear();
   }
+  return written;
 }
 
 }  // namespace tessera::robot

@@ -26,7 +26,8 @@ class ConfigFiles {
   void MarkArea(const std::string& path, const std::string& area);
 
   // Writes every file the request changed, once each, in name order, and forgets the marks.
-  void WriteChanges(const ConfigIndex& index);
+  // False when a file could not be rewritten (logged; it stays as it was).
+  bool WriteChanges(const ConfigIndex& index);
 
  private:
   struct File {

@@ -35,10 +35,11 @@ std::string FlagsKludge(const TsLink& link, const std::string& attributes) {
   return kludge;
 }
 
-void PostReply(ScanContext& context, const Request& request, const std::string& file_name) {
+// False when the reply was rendered but could not be posted.
+bool PostReply(ScanContext& context, const Request& request, const std::string& file_name) {
   support::TextFile file;
   if (!support::OpenText(support::CreateIfMissing::kNo, support::TextMode::kRead, file_name, &file))
-    return;
+    return true;
   const TsLink& link = *request.link;
   const std::string attributes = ReplyAttributes(link);
   OutgoingMessage reply(context.setup);
@@ -52,6 +53,7 @@ void PostReply(ScanContext& context, const Request& request, const std::string& 
   const int32_t result = reply.Post(context.host);
   if (result != 0) support::Log('!', "Cannot post message. Error #" + std::to_string(result));
   support::EraseFile(file_name);
+  return result == 0;
 }
 
 }  // namespace
@@ -87,17 +89,20 @@ void RenderPending(ScanContext& context, Request& request, std::string_view temp
   request.pending.clear();
 }
 
-void PostReplies(ScanContext& context, const Request& request) {
-  if (request.link == nullptr) return;
+bool PostReplies(ScanContext& context, const Request& request) {
+  if (request.link == nullptr) return true;
+  // Without a reply area no reply can ever be posted: the request is not kept for that.
   if (context.setup.netmail_reply == nullptr || context.setup.netmail_reply[0] == '\0') {
     support::Log('!', "Unable get source data to post new message");
     for (int32_t n = request.first_reply; n < context.reply_counter; ++n)
       support::EraseFile(ReplyFile(context.setup, n));
-    return;
+    return true;
   }
   if (context.reply_counter > 0) support::Log('*', "Post message");
+  bool posted = true;
   for (int32_t n = request.first_reply; n < context.reply_counter; ++n)
-    PostReply(context, request, ReplyFile(context.setup, n));
+    posted = PostReply(context, request, ReplyFile(context.setup, n)) && posted;
+  return posted;
 }
 
 }  // namespace tessera::robot

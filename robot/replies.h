@@ -33,6 +33,7 @@ void RenderPending(ScanContext& context, Request& request, std::string_view temp
 // Posts the request's reply files in rendering order as netmail to the link, each deleted
 // once posted (also when the post fails, which is logged). Files of earlier requests are
 // never sent to this one's link.
-void PostReplies(ScanContext& context, const Request& request);
+// False when a reply could not be posted (logged).
+bool PostReplies(ScanContext& context, const Request& request);
 
 }  // namespace tessera::robot

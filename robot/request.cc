@@ -84,8 +84,15 @@ void HandleRequest(ScanContext& context, TsMessage* message, const TsStoredAddre
   request.first_reply = context.reply_counter;
   RunBody(context, request, *message);
   RenderPending(context, request, "AREAFIX.TPL");
-  context.files.WriteChanges(context.Index());
-  PostReplies(context, request);
+  const bool written = context.files.WriteChanges(context.Index());
+  const bool answered = PostReplies(context, request);
+  // Not lost to a full disk: the next scan runs it again.
+  if (!written || !answered) {
+    support::Log(
+        '!', "Request " + std::to_string(message->number) + ".MSG kept for the next scan: " +
+                 (written ? "a reply could not be posted" : "its changes could not be written"));
+    return;
+  }
   if (link.flags.p == 0) {
     Kill(context, message);
   } else {

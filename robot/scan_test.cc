@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "robot/robot_test_support.h"
 #include "support/text.h"
 
@@ -139,6 +141,38 @@ TEST_F(ScanTest, APlusPRequestStaysMarkedAndIsNotTakenAgain) {
   Reload();
   Scan();
   EXPECT_TRUE(base_.posted.empty());
+}
+
+// A full disk: a request whose changes could not be written, or whose reply could not be
+// posted, is not killed; the next scan runs it again.
+TEST_F(ScanTest, ARequestThatCouldNotBeWrittenOrAnsweredStaysForTheNextScan) {
+  std::filesystem::create_directories(node_ / "areas.bak");  // the backup cannot be written
+  const int32_t number = Request("2:5020/2.0", "SECRET", {"+BETA"});
+  Scan();
+  EXPECT_TRUE(base_.killed.empty());
+  EXPECT_TRUE(Logged("!Request " + std::to_string(number) +
+                     ".MSG kept for the next scan: its changes could not be written"))
+      << Log();
+  std::filesystem::remove(node_ / "areas.bak");
+
+  base_.post_result = 3;
+  Reload();
+  Scan();
+  EXPECT_TRUE(base_.killed.empty());
+  EXPECT_TRUE(Logged("!Request " + std::to_string(number) +
+                     ".MSG kept for the next scan: a reply could not be posted"))
+      << Log();
+  EXPECT_NE(node_.Read("areas.cfg").find("FECHOAREA BETA\r\nGROUP A\r\nLinks     2:5020/2.0"),
+            std::string::npos)
+      << node_.Read("areas.cfg");
+
+  base_.post_result = 0;
+  base_.posted.clear();
+  Reload();
+  Scan();
+  EXPECT_EQ(base_.killed, std::vector<int32_t>{number});
+  EXPECT_EQ(Replies(),
+            (std::vector<std::vector<std::string>>{{"Results:", "BETA already linked"}}));
 }
 
 TEST_F(ScanTest, GapsArePassedByTheirHeaders) {

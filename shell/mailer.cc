@@ -43,6 +43,7 @@ void SwitchToReceiveOnly(TsSetup* setup, MailerFunctions* mailer) {
   std::free(setup->mailer_mode);
   setup->mailer_mode = nullptr;
   *mailer = MailerFunctions{};
+  mailer->out_of_room = true;
 }
 
 TsPurgeFunction FindPurgeFunction(const PluginTable& plugins, std::string_view mode) {

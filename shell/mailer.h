@@ -16,6 +16,7 @@ namespace tessera::shell {
 struct MailerFunctions {
   TsGetDirectoryFunction get_directory = nullptr;
   TsAddToQueueFunction add_to_queue = nullptr;
+  bool out_of_room = false;  // unbound by SwitchToReceiveOnly
 };
 
 enum class MailerBinding {
@@ -30,8 +31,8 @@ enum class MailerBinding {
 // only mode!", "Unknown mailer mode: " + mode, "Invalid outbound dll: " + mode).
 MailerBinding BindMailer(const PluginTable& plugins, const char* mode, MailerFunctions* out);
 
-// Receive-only mode for the rest of the run: the setup record's mailer mode is freed and
-// set to none, and `mailer` is unbound.
+// Receive-only mode for the rest of the run, since the outbound has no room: the setup
+// record's mailer mode is freed and set to none, and `mailer` is unbound (out_of_room).
 void SwitchToReceiveOnly(TsSetup* setup, MailerFunctions* mailer);
 
 // The purge function of `mode`, or nullptr.

@@ -16,6 +16,8 @@ bool ShellTossHost::ReceiveOnly() const {
 
 void ShellTossHost::SwitchToReceiveOnly() { shell::SwitchToReceiveOnly(&setup_, &mailer_); }
 
+bool ShellTossHost::OutboundFull() const { return mailer_.out_of_room; }
+
 std::string ShellTossHost::TicWriterDirectory(const TsAddress& from, const TsShortAddress& link) {
   if (mailer_.get_directory == nullptr) return std::string();
   MailerRequest request = TicWriterDirectoryRequest(setup_, from, link);

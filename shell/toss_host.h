@@ -16,6 +16,7 @@ class ShellTossHost : public toss::TossHost {
   void CallTossHook(const char* name, TsTossStatus* status) override;
   bool ReceiveOnly() const override;
   void SwitchToReceiveOnly() override;
+  bool OutboundFull() const override;
   std::string TicWriterDirectory(const TsAddress& from, const TsShortAddress& link) override;
   void AddToQueue(const TsAddress& from, const TsLinkCopy& link, char action,
                   std::string_view path) override;

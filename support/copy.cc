@@ -84,7 +84,10 @@ bool CopyInto(const Job& job, bool mask_applied) {
   std::vector<char> block(static_cast<std::size_t>(kBlock));
   int64_t got;
   while ((got = source.ReadRecords(block.data(), kBlock)) > 0) {
-    if (!target.WriteRecords(block.data(), got)) break;
+    if (!target.WriteRecords(block.data(), got)) {
+      LogWriteFailure(job.destination);
+      break;
+    }
   }
   if (job.mode == CopyMode::kMove && !target.Sync()) {
     Fail("Error writing " + std::string(job.destination));
@@ -136,8 +139,10 @@ bool Copy(std::string_view source, std::string_view destination, std::string_vie
 
   Job job{source, destination, std::string(replace_mask), mode, settings};
   if (overwrite == Overwrite::kNo && FileExists(destination)) {
-    if (Upper(link_flags).find("+R") == std::string::npos) job.mask.clear();
-    else if (job.mask.empty()) job.mask = FileNameOf(destination);
+    if (Upper(link_flags).find("+R") == std::string::npos)
+      job.mask.clear();
+    else if (job.mask.empty())
+      job.mask = FileNameOf(destination);
     if (job.mask.empty()) {
       return Fail("Destination file already exist, but replace disabled. File not copyed! ");
     }

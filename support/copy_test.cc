@@ -1,9 +1,9 @@
 #include "support/copy.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "support/file_access.h"
 #include "support/paths.h"
@@ -48,8 +48,9 @@ TEST_F(CopyTest, PlainCopyCreatesTheDirectoryAndKeepsTheSource) {
 TEST_F(CopyTest, ExistingDestinationWithoutReplaceRightFailsAndLeavesBothFiles) {
   dir_.Write("AREA/FILE.ZIP", "old");
   EXPECT_FALSE(CopyTo(target_, "", CopyMode::kMove, "+A-L000000-R"));
-  EXPECT_TRUE(log_.Has("!Destination file already exist, but replace disabled. File not copyed!  [Open: " +
-                       std::to_string(OpenFileCount())))
+  EXPECT_TRUE(
+      log_.Has("!Destination file already exist, but replace disabled. File not copyed!  [Open: " +
+               std::to_string(OpenFileCount())))
       << log_.All();
   EXPECT_TRUE(CopyFailed());
   EXPECT_EQ(testing::TempDir::Read(target_), "old");
@@ -86,7 +87,8 @@ TEST_F(CopyTest, ReplaceMaskDeletesOnlyMatchingFiles) {
 }
 
 TEST_F(CopyTest, MasksThatMatchEverythingAreRefusedButTheCopyGoesOn) {
-  for (const char* mask : {"*.*", "*", "?*", "*.", "????????", "*.ZIP", "FILE????????.ZIP", "?.?"}) {
+  for (const char* mask :
+       {"*.*", "*", "?*", "*.", "????????", "*.ZIP", "FILE????????.ZIP", "?.?"}) {
     testing::CapturedLines().clear();
     dir_.Write("AREA/OLD.ZIP", "old");
     fs::remove(target_);
@@ -142,8 +144,20 @@ TEST_F(CopyTest, SizeMismatchRemovesTheCopyAndKeepsTheSource) {
   EXPECT_TRUE(CopyFailed());
 }
 
+// A full disk: the write that fails says why, before the line that reports the copy.
+TEST_F(CopyTest, AFailedWriteNamesItsReason) {
+  settings_.rename = false;
+  fs::create_directories(dir_ / "AREA");
+  fs::create_symlink("/dev/full", target_);  // every write fails for lack of space
+  EXPECT_FALSE(CopyTo(target_, "", CopyMode::kMove, "+R", Overwrite::kYes));
+  EXPECT_TRUE(log_.Has("!Cannot write " + target_ + ": No space left on device")) << log_.All();
+  EXPECT_TRUE(fs::exists(source_));
+  EXPECT_TRUE(CopyFailed());
+}
+
 TEST_F(CopyTest, MissingSourceAndCopyIntoItself) {
-  EXPECT_FALSE(Copy(dir_ / "NONE.ZIP", target_, "", CopyMode::kCopy, Overwrite::kNo, "", settings_));
+  EXPECT_FALSE(
+      Copy(dir_ / "NONE.ZIP", target_, "", CopyMode::kCopy, Overwrite::kNo, "", settings_));
   EXPECT_TRUE(log_.Has("!Unable open file " + (dir_ / "NONE.ZIP") + Open())) << log_.All();
   EXPECT_TRUE(CopyFailed());
   ClearCopyFailed();

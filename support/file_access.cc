@@ -21,9 +21,12 @@ void CountClosed() {
 
 const char* StateWords(FileState state) {
   switch (state) {
-    case FileState::kReading: return " already open for reading, send message to author!!";
-    case FileState::kWriting: return " already open for writing, send message to author!!";
-    default: return " already open for reading and writing, send message to author!!";
+    case FileState::kReading:
+      return " already open for reading, send message to author!!";
+    case FileState::kWriting:
+      return " already open for writing, send message to author!!";
+    default:
+      return " already open for reading and writing, send message to author!!";
   }
 }
 
@@ -63,6 +66,10 @@ bool OpenWithCreate(platform::File* file, const std::string& name, platform::Ope
 }
 
 }  // namespace
+
+void LogWriteFailure(std::string_view path) {
+  Log('!', "Cannot write " + std::string(path) + ": " + platform::LastErrorText());
+}
 
 int32_t OpenFileCount() { return g_open_files; }
 
@@ -255,9 +262,7 @@ bool RecordFile::Sync() { return state_ != FileState::kClosed && file_.Sync(); }
 
 // ---- files as a whole ----
 
-bool EraseFile(std::string_view name) {
-  return FileExists(name) && platform::RemoveFile(name);
-}
+bool EraseFile(std::string_view name) { return FileExists(name) && platform::RemoveFile(name); }
 
 bool FileExists(std::string_view name) {
   if (name.find_first_of("*?") == std::string_view::npos) return platform::FileExists(name);

@@ -18,6 +18,10 @@ namespace tessera::support {
 // Files opened through this layer and not yet closed (never below 0).
 int32_t OpenFileCount();
 
+// Logs why the last write to `path` failed, for the caller's own message to follow (a full
+// disk says so): "!" "Cannot write <path>: <the system's reason>".
+void LogWriteFailure(std::string_view path);
+
 enum class FileState { kClosed, kReading, kWriting, kReadingWriting };
 enum class CreateIfMissing { kNo, kYes };
 enum class DeleteAfter { kNo, kYes };
@@ -56,7 +60,7 @@ class TextFile {
   platform::File file_;
   FileState state_ = FileState::kClosed;
   std::string name_;
-  std::string buffer_;       // read-ahead or pending output
+  std::string buffer_;  // read-ahead or pending output
   std::size_t buffer_pos_ = 0;
   bool end_of_file_ = false;
 };

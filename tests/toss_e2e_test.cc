@@ -176,22 +176,39 @@ TEST_F(TossE2eTest, APassthroughFileIsPurgedOnceTheMailerHasSentIt) {
 }
 
 TEST_F(TossE2eTest, ReceiveOnlyModeStoresButSendsNothing) {
-  for (bool space_short : {false, true}) {
-    SCOPED_TRACE(space_short);
-    TossNode toss;
-    if (space_short) {
-      toss.Config({"MAXFREEOUTBOUND 2147483647"});
-    } else {
-      toss.Config({}, true);
-    }
-    toss.Tic("good.tic", "file.zip", "hello");
-    const RunResult result = toss.Toss();
-    ASSERT_EQ(result.exit_code, 0) << result.console;
-    EXPECT_EQ(toss.node().ReadFile("files/fido/FILE.ZIP"), "hello");
-    EXPECT_NE(FindLine(result.log, "Receive only mailer mode. Files don't send!"), -1);
-    EXPECT_EQ(toss.Names("outbound"), Lines{});
-    EXPECT_NE(FindLine(result.log, "  0000 total export to link(s);"), -1);
+  TossNode toss;
+  toss.Config({}, true);
+  toss.Tic("good.tic", "file.zip", "hello");
+  const RunResult result = toss.Toss();
+  ASSERT_EQ(result.exit_code, 0) << result.console;
+  EXPECT_EQ(toss.node().ReadFile("files/fido/FILE.ZIP"), "hello");
+  EXPECT_NE(FindLine(result.log, "Receive only mailer mode. Files don't send!"), -1);
+  EXPECT_EQ(toss.Names("outbound"), Lines{});
+  EXPECT_NE(FindLine(result.log, "  0000 total export to link(s);"), -1);
+}
+
+// Switched to receive-only mode for an outbound without room, a toss would store files that
+// never reach their links: the TICs wait in the inbound until the outbound has room.
+TEST_F(TossE2eTest, AnOutboundWithoutRoomKeepsTheTicsForTheNextRun) {
+  TossNode toss;
+  toss.Config({"MAXFREEOUTBOUND 2147483647"});
+  toss.Tic("good.tic", "file.zip", "hello");
+  RunResult result = toss.Toss();
+  ASSERT_EQ(result.exit_code, 0) << result.console;
+  for (const char* line :
+       {"Error! Too small free space for outbound! Switched to receive-only mode!",
+        "The toss stops for lack of room: 1 tic(s) wait in the inbound for the next run"}) {
+    EXPECT_NE(FindLine(result.log, line), -1) << line;
   }
+  EXPECT_EQ(toss.Names("inbound"), (Lines{"file.zip", "good.tic"}));
+  EXPECT_FALSE(toss.Has("files/fido/FILE.ZIP"));
+  EXPECT_EQ(toss.Names("outbound"), Lines{});
+
+  toss.Config();
+  result = toss.Toss();
+  EXPECT_EQ(toss.node().ReadFile("files/fido/FILE.ZIP"), "hello");
+  EXPECT_EQ(toss.Names("inbound"), Lines{});
+  EXPECT_EQ(toss.FlowLines(1).size(), 2u) << toss.Flow(1);
 }
 
 TEST_F(TossE2eTest, ATicWaitsForItsFileWithMaxWaitFile) {

@@ -116,7 +116,11 @@ void FinishAcceptedTic(TossRun& run, TicRecord* tic, FileechoSnapshot* snapshot,
     run.journal.Processed(tic->size, CrcText(*tic));
   }
   std::vector<std::string> tic_directories;
-  Distribute(run, run.journal, *tic, snapshot, &tic_directories);
+  if (!Distribute(run, run.journal, *tic, snapshot, &tic_directories)) {
+    // The file is stored; its journal and the TIC wait for a run that has room to send it.
+    run.journal.Suspend();
+    return;
+  }
   EndAcceptedTic(run, snapshot, std::move(tic_directories));
 }
 
@@ -144,10 +148,16 @@ void ResumeJournal(TossRun& run, const JournalState& state) {
   FileechoSnapshot snapshot = TakeSnapshot(*fileecho);
   if (!state.stored && !StoreAgain(run, *tic)) return;
   if (!state.kept) {
+    platform::ClearLastError();
     support::Copy(InboundFile(run.setup, state.tic_name),
                   support::JoinPath(TextOf(run.setup.announce_dir), state.tic_name), "",
                   support::CopyMode::kCopy, support::Overwrite::kYes, "", run.copy);
+    const bool no_room = support::CopyFailed() && platform::LastErrorIsFullDisk();
     support::ClearCopyFailed();
+    if (no_room) {
+      run.journal.Suspend();
+      return StopForRoom(run, "keep " + state.tic_name + " for the announcer");
+    }
     run.journal.Kept();
   }
   FinishAcceptedTic(run, tic.get(), &snapshot, Resumed::kYes);

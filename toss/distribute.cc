@@ -1,6 +1,8 @@
 // distribute.cc -- sending a stored file on to the links of its fileecho.
 #include "toss/distribute.h"
 
+#include <algorithm>
+
 #include "platform/fs.h"
 #include "support/address.h"
 #include "support/file_access.h"
@@ -80,11 +82,14 @@ void CheckOutboundSpace(TossRun& run) {
   run.host.SwitchToReceiveOnly();
 }
 
-void SendToLinks(TossRun& run, TossJournal& journal, const TicRecord& tic,
+bool SendToLinks(TossRun& run, TossJournal& journal, const TicRecord& tic,
                  const FileechoSnapshot& snapshot, std::vector<std::string>* tic_directories) {
   if (run.host.ReceiveOnly()) {
     support::Log('*', "Receive only mailer mode. Files don't send!");
-    return;
+    return !run.host.OutboundFull() || std::none_of(snapshot.links.begin(), snapshot.links.end(),
+                                                    [](const TsStoredAddress& slot) {
+                                                      return slot.flag != 0 && slot.zone != 0;
+                                                    });
   }
   const TsAddress from = tic.from != nullptr ? *tic.from : TsAddress{};
   const std::string file_path = support::JoinPath(snapshot.path, TextOf(tic.file));
@@ -107,21 +112,28 @@ void SendToLinks(TossRun& run, TossJournal& journal, const TicRecord& tic,
       tic_path = done.tic_path;
     } else {
       if (!done.tic_path.empty()) support::EraseFile(done.tic_path);
+      platform::ClearLastError();
       tic_path = WriteLinkTic(run, journal, link_name, link, snapshot, tic);
     }
-    // A TIC that could not be written is not queued: its path would name no file.
+    // A TIC that could not be written is not queued: its path would name no file. For lack
+    // of room the link would never get it: the TIC waits for the next run.
+    if (tic_path.empty() && platform::LastErrorIsFullDisk()) {
+      StopForRoom(run, "write the tic for " + link_name);
+      return false;
+    }
     if (tic_path.empty()) continue;
     run.host.AddToQueue(from, link, 'K', tic_path);
     journal.Sent(link_name);
     tic_directories->push_back(support::DirectoryOf(tic_path));
   }
+  return true;
 }
 
-void Distribute(TossRun& run, TossJournal& journal, const TicRecord& tic,
+bool Distribute(TossRun& run, TossJournal& journal, const TicRecord& tic,
                 FileechoSnapshot* snapshot, std::vector<std::string>* tic_directories) {
   TrapDupes(tic, &snapshot->links);
   CheckOutboundSpace(run);
-  SendToLinks(run, journal, tic, *snapshot, tic_directories);
+  return SendToLinks(run, journal, tic, *snapshot, tic_directories);
 }
 
 }  // namespace tessera::toss

@@ -24,12 +24,14 @@ void CheckOutboundSpace(TossRun& run);
 // the link and queued ('K'). Links the journal has sent already are passed over, a file
 // it queued is not queued again, and a TIC it was writing is queued when complete, else
 // written anew. Nothing in receive-only mode. The directories of the TICs written go to
-// `tic_directories`.
-void SendToLinks(TossRun& run, TossJournal& journal, const TicRecord& tic,
+// `tic_directories`. False when there were links but the outbound has no room (receive-only
+// mode by SwitchToReceiveOnly, or a TIC not written for a full disk, StopForRoom): the TIC
+// must wait for a run that can send it.
+bool SendToLinks(TossRun& run, TossJournal& journal, const TicRecord& tic,
                  const FileechoSnapshot& snapshot, std::vector<std::string>* tic_directories);
 
-// The dupe trapper, the outbound check and the sending, in that order.
-void Distribute(TossRun& run, TossJournal& journal, const TicRecord& tic,
+// The dupe trapper, the outbound check and the sending, in that order; SendToLinks's result.
+bool Distribute(TossRun& run, TossJournal& journal, const TicRecord& tic,
                 FileechoSnapshot* snapshot, std::vector<std::string>* tic_directories);
 
 }  // namespace tessera::toss

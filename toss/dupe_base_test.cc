@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -348,6 +349,17 @@ TEST_F(DupeBaseTest, AFailedAppendLeavesTheFileAsItWas) {
   EXPECT_FALSE(base.Write());
   EXPECT_TRUE(log_.Has("!Error writing dupebase!")) << log_.All();
   EXPECT_TRUE(platform::DirectoryExists(DupFile()));
+}
+
+TEST_F(DupeBaseTest, AFullDiskIsNamedAsTheReason) {
+  DupeBase base(Settings(1, 1024));
+  ASSERT_TRUE(base.Load());
+  std::filesystem::create_symlink("/dev/full", DupFile());  // every write fails for lack of space
+  TicPtr tic = MakeTic("NEW.ZIP", "AREA", "1A2B3C4D");
+  ASSERT_TRUE(base.Add(tic.get()));
+  EXPECT_FALSE(base.Write());
+  EXPECT_TRUE(log_.Has("!Cannot write " + DupFile() + ": No space left on device")) << log_.All();
+  EXPECT_TRUE(log_.Has("!Error writing dupebase!")) << log_.All();
 }
 
 // The procedure that rewrites the whole base at every Write, as the reference for what

@@ -12,7 +12,8 @@ namespace {
 
 constexpr int64_t kRecordsPerRead = 256;
 
-bool WriteFailed(support::RecordFile* file) {
+bool WriteFailed(support::RecordFile* file, std::string_view path) {
+  support::LogWriteFailure(path);
   support::Log('!', "Error writing dupebase!");
   if (file->state() != support::FileState::kClosed) {
     support::CloseRecords(support::DeleteAfter::kNo, file);
@@ -55,14 +56,14 @@ bool AppendDupeRecords(std::string_view path, int64_t at, std::span<const DupeRe
   support::RecordFile file;
   if (!support::OpenRecords(support::CreateIfMissing::kYes, sizeof(DupeRecord),
                             support::RecordMode::kUpdate, path, &file)) {
-    return WriteFailed(&file);
+    return WriteFailed(&file, path);
   }
   // A torn tail is shorter than one record, so the first record written covers it.
   if (!file.Seek(at) || !file.WriteRecords(records.data(), Count(records)) ||
       (sync == DupeSync::kEveryWrite && !file.Sync())) {
-    return WriteFailed(&file);
+    return WriteFailed(&file, path);
   }
-  return support::CloseRecords(support::DeleteAfter::kNo, &file) || WriteFailed(&file);
+  return support::CloseRecords(support::DeleteAfter::kNo, &file) || WriteFailed(&file, path);
 }
 
 bool ReplaceDupeFile(std::string_view path, std::string_view temporary,
@@ -70,11 +71,11 @@ bool ReplaceDupeFile(std::string_view path, std::string_view temporary,
   support::RecordFile file;
   if (!support::OpenRecords(support::CreateIfMissing::kNo, sizeof(DupeRecord),
                             support::RecordMode::kRewrite, temporary, &file)) {
-    return WriteFailed(&file);
+    return WriteFailed(&file, temporary);
   }
   if (!file.WriteRecords(records.data(), Count(records)) || !file.Sync() ||
       !support::CloseRecords(support::DeleteAfter::kNo, &file)) {
-    WriteFailed(&file);
+    WriteFailed(&file, temporary);
     support::EraseFile(temporary);
     return false;
   }

@@ -129,6 +129,7 @@ void OneTic::Decide(uint16_t verdict) {
     if (Store(snapshot) && Keep()) {
       return FinishAcceptedTic(run_, tic_.get(), &snapshot, Resumed::kNo);
     }
+    if (run_.out_of_room) return;  // the TIC waits in the inbound, not in the bad directory
     verdict = kTossError;
   }
 }
@@ -143,6 +144,7 @@ bool OneTic::Store(const FileechoSnapshot& snapshot) {
   head.destination = support::JoinPath(snapshot.path, head.file);
   head.local_hatch = local_hatch_;
   run_.journal.Begin(head);
+  platform::ClearLastError();
   support::Copy(InboundFile(setup_, head.file), head.destination, TextOf(tic_->replaces),
                 support::CopyMode::kMove, support::Overwrite::kNo,
                 SenderLinkFlags(setup_, *tic_, local_hatch_), run_.copy);
@@ -150,6 +152,7 @@ bool OneTic::Store(const FileechoSnapshot& snapshot) {
     support::ClearCopyFailed();
     state_.read_error = true;
     run_.journal.Finish();
+    if (platform::LastErrorIsFullDisk()) StopForRoom(run_, "store " + head.file);
     return false;
   }
   ++run_.status.counters().stored;
@@ -159,9 +162,17 @@ bool OneTic::Store(const FileechoSnapshot& snapshot) {
 
 // The TIC is copied for the announcer; the inbound keeps it until its work is done.
 bool OneTic::Keep() {
+  platform::ClearLastError();
   support::Copy(InboundFile(setup_, listed_.name),
                 support::JoinPath(TextOf(setup_.announce_dir), listed_.name), "",
                 support::CopyMode::kCopy, support::Overwrite::kYes, "", run_.copy);
+  if (support::CopyFailed() && platform::LastErrorIsFullDisk()) {
+    // The file is stored: its journal waits with the TIC for a run with room.
+    support::ClearCopyFailed();
+    run_.journal.Suspend();
+    StopForRoom(run_, "keep " + listed_.name + " for the announcer");
+    return false;
+  }
   if (support::CopyFailed()) {
     --run_.status.counters().stored;
     support::ClearCopyFailed();

@@ -103,6 +103,7 @@ std::vector<std::string> TicHeadLines(const TsSetup& setup, const TicRecord& tic
 bool WriteTicFile(const std::string& path, const std::vector<std::string>& lines) {
   support::TextFile file;
   if (!support::OpenText(support::CreateIfMissing::kNo, support::TextMode::kRewrite, path, &file)) {
+    support::LogWriteFailure(path);
     return false;
   }
   bool ok = true;
@@ -110,7 +111,10 @@ bool WriteTicFile(const std::string& path, const std::vector<std::string>& lines
     ok = file.WriteLine(support::ControlToBlanks(support::Cut255(line))) && ok;
   }
   ok = support::CloseText(support::DeleteAfter::kNo, &file) && ok;
-  if (!ok) support::EraseFile(path);
+  if (!ok) {
+    support::LogWriteFailure(path);
+    support::EraseFile(path);
+  }
   return ok;
 }
 

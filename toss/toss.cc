@@ -70,7 +70,8 @@ void Toss(TsSetup& setup, TossHost& host) {
   LoadDupeBase(run);
   run.status.BeforeToss(scan.total_size, start);
 
-  if (pending) {
+  // Without room a stored file would never reach its links: the TICs wait.
+  if (pending && !WaitingForRoom(run)) {
     BreakOff();
     ResumeJournal(run, *pending);
     BreakOn();
@@ -78,7 +79,14 @@ void Toss(TsSetup& setup, TossHost& host) {
   std::set<std::string> claimed;
   for (const ListedTic& listed : scan.tics) claimed.insert(listed.file);
   const int count = static_cast<int>(scan.tics.size());
-  for (int i = 0; i < count; ++i) TossOneTic(run, scan.tics[i], i + 1, count, claimed);
+  for (int i = 0; i < count; ++i) {
+    if (WaitingForRoom(run)) {
+      support::Log('!', "The toss stops for lack of room: " + std::to_string(count - i) +
+                            " tic(s) wait in the inbound for the next run");
+      break;
+    }
+    TossOneTic(run, scan.tics[i], i + 1, count, claimed);
+  }
   scan.tics.clear();
   support::Log('*', std::string(49, '*'));
 

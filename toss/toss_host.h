@@ -23,8 +23,11 @@ class TossHost {
   // True when nothing can be queued: no mailer mode, or no mailer bound.
   virtual bool ReceiveOnly() const = 0;
   // Frees the setup record's mailer mode, sets it to none and unbinds the mailer, for the
-  // rest of the run.
+  // rest of the run: the outbound has no room.
   virtual void SwitchToReceiveOnly() = 0;
+  // True once the run is in receive-only mode for lack of room in the outbound (at the start
+  // or by SwitchToReceiveOnly), not because no mailer is configured.
+  virtual bool OutboundFull() const = 0;
 
   // getdirectory of the TIC writer's call for `link`: where its TICs go. `from` is the
   // TIC's from address (zone 0 when it has none).

@@ -122,6 +122,11 @@ void TossJournal::Finish() {
   state_ = JournalState{};
 }
 
+void TossJournal::Suspend() {
+  file_.Close();
+  state_ = JournalState{};
+}
+
 std::optional<JournalState> TossJournal::Read(std::string_view path) {
   std::string contents;
   if (!platform::ReadWholeFile(path, &contents)) return std::nullopt;

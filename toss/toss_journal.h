@@ -77,6 +77,8 @@ class TossJournal {
 
   // The TIC's work is over: the journal is closed and deleted.
   void Finish();
+  // The TIC's work waits for the next run: the journal is closed and kept.
+  void Suspend();
 
   // The journal at `path`, or none when there is none or its head is incomplete.
   static std::optional<JournalState> Read(std::string_view path);

@@ -33,8 +33,9 @@ class FakeTossHost : public TossHost {
     if (on_hook) on_hook(name, status);
   }
   bool ReceiveOnly() const override { return receive_only; }
+  bool OutboundFull() const override { return outbound_full; }
   void SwitchToReceiveOnly() override {
-    receive_only = true;
+    receive_only = outbound_full = true;
     calls.push_back("receive-only");
   }
   std::string TicWriterDirectory(const TsAddress& /*from*/, const TsShortAddress& link) override {
@@ -63,6 +64,7 @@ class FakeTossHost : public TossHost {
 
   std::vector<std::string> calls;
   bool receive_only = false;
+  bool outbound_full = false;
   int64_t free_kilobytes = 1 << 30;
   std::string tic_directory;
   std::function<void(const char* hook, TsTossStatus* status)> on_hook;

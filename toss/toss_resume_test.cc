@@ -73,6 +73,31 @@ class TossResumeTest : public testing::PipelineFixture {
     }
   }
 
+  // A second TIC, for OTHER.ZIP ("world").
+  void SecondTic() {
+    Inbound("OTHER.ZIP", "world");
+    Inbound("SECOND.TIC",
+            "Area FIDO.FILES\r\nOrigin 9:999/58\r\nFrom 9:999/58\r\nFile OTHER.ZIP\r\nSize 5\r\n"
+            "Crc " +
+                testing::CrcOf("world") + "\r\nPw pw58\r\n");
+  }
+
+  // A run with room finishes GOOD.TIC and SECOND.TIC: stored, kept, sent to both links.
+  void ExpectBothTossedByTheNextRun() {
+    testing::FakeTossHost again;
+    again.tic_directory = outbound_;
+    Toss(setup_, again);
+    EXPECT_EQ(Read("FIDO/FILE.ZIP"), "hello");
+    EXPECT_EQ(Read("FIDO/OTHER.ZIP"), "world");
+    EXPECT_EQ(again.Calls("N ").size(), 4u);
+    EXPECT_EQ(again.Calls("K ").size(), 4u);
+    for (const char* tic : {"GOOD.TIC", "SECOND.TIC"}) {
+      EXPECT_FALSE(Exists(std::string("IN/") + tic));
+      EXPECT_TRUE(Exists(std::string("ANNOUNCE/") + tic));
+    }
+    EXPECT_FALSE(Exists("TOSS.JNL"));
+  }
+
   void WriteJournal(const std::string& progress) {
     dir_.Write("TOSS.JNL", "TIC GOOD.TIC\r\nAREA FIDO.FILES\r\nFILE FILE.ZIP\r\nCRC " +
                                testing::CrcOf("hello") + "\r\nSIZE 5\r\nDEST " +
@@ -207,6 +232,54 @@ TEST_F(TossResumeTest, ADuplicateIsJournaledWhileItsFilesMove) {
   EXPECT_TRUE(Exists("DUPE/GOOD.TIC"));
   EXPECT_NE(journal.find("ASIDE DUPE\r\n"), std::string::npos) << journal;
   EXPECT_FALSE(Exists("TOSS.JNL"));
+}
+
+// An outbound without room switches the run to receive-only mode: a file stored then would
+// never reach its links. The TIC keeps its journal and waits in the inbound with the TICs
+// after it; the next run with room sends it and tosses the others.
+TEST_F(TossResumeTest, ATicThatCannotBeSentForAFullOutboundWaitsForTheNextRun) {
+  SecondTic();
+  host_.free_kilobytes = 0;
+  Toss(setup_, host_);
+  EXPECT_TRUE(host_.Calls("N ").empty());
+  EXPECT_TRUE(Exists("TOSS.JNL"));
+  EXPECT_EQ(Exists("IN/GOOD.TIC") + Exists("IN/SECOND.TIC"), 2);
+  EXPECT_EQ(Exists("FIDO/FILE.ZIP") + Exists("FIDO/OTHER.ZIP"), 1);  // one stored, one waiting
+  EXPECT_TRUE(
+      log_.Has("!The toss stops for lack of room: 1 tic(s) wait in the inbound for the next run"))
+      << log_.All();
+
+  ExpectBothTossedByTheNextRun();
+
+  // Switched at the start already: nothing is tossed.
+  GoodTic("THIRD.TIC");
+  testing::FakeTossHost full;
+  full.receive_only = full.outbound_full = true;
+  Toss(setup_, full);
+  EXPECT_TRUE(Exists("IN/THIRD.TIC"));
+  EXPECT_FALSE(Exists("TOSS.JNL"));
+}
+
+// The same for a full disk met on the way (here the announcer's copy): the stored file's TIC
+// keeps its journal, never goes to the bad directory, and the next run finishes it.
+TEST_F(TossResumeTest, AFullDiskStopsTheTossAndTheTicWaitsWithItsJournal) {
+  SecondTic();
+  fs::create_directories(announce_);
+  for (const char* tic : {"/GOOD.TIC", "/SECOND.TIC"}) {
+    fs::create_symlink("/dev/full", announce_ + tic);  // no room for the copies
+  }
+  Toss(setup_, host_);
+  EXPECT_TRUE(
+      log_.Has("!The toss stops for lack of room: 1 tic(s) wait in the inbound for the next run"))
+      << log_.All();
+  EXPECT_NE(log_.All().find("No space left on device"), std::string::npos) << log_.All();
+  EXPECT_EQ(Exists("IN/GOOD.TIC") + Exists("IN/SECOND.TIC"), 2);
+  EXPECT_TRUE(Exists("TOSS.JNL"));
+  EXPECT_FALSE(Exists("BAD"));
+  EXPECT_TRUE(host_.Calls("N ").empty());
+
+  for (const char* tic : {"/GOOD.TIC", "/SECOND.TIC"}) fs::remove(announce_ + tic);
+  ExpectBothTossedByTheNextRun();
 }
 
 TEST(TossJournalTest, ReadsWhatItWroteAndNotATornLastLine) {

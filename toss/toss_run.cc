@@ -1,6 +1,8 @@
 // toss_run.cc -- the state of one toss run that every step shares.
 #include "toss/toss_run.h"
 
+#include "platform/fs.h"
+#include "support/log_sink.h"
 #include "support/paths.h"
 #include "toss/tic_record.h"
 
@@ -42,5 +44,13 @@ std::string HomeFile(const TsSetup& setup, std::string_view name) {
 std::string InboundFile(const TsSetup& setup, std::string_view name) {
   return support::JoinPath(TextOf(setup.inbound), name);
 }
+
+void StopForRoom(TossRun& run, std::string_view what) {
+  support::Log('!',
+               "No room left to " + std::string(what) + " (" + platform::LastErrorText() + ")");
+  run.out_of_room = true;
+}
+
+bool WaitingForRoom(const TossRun& run) { return run.out_of_room || run.host.OutboundFull(); }
 
 }  // namespace tessera::toss

@@ -29,7 +29,14 @@ struct TossRun {
   support::CopySettings copy;               // SureSwap and renaming, from the setup
   TossJournal journal;                      // home + "/TOSS.JNL"
   StoredFileWork stored_files;              // FILES.BBS facts; archiver steps go to `status`
+  bool out_of_room = false;                 // a TIC waits for room: no more TICs this run
 };
+
+// A full disk stopped the work of the TIC at hand ("!" "No room left to <what> (<reason>)"):
+// it waits in the inbound, and so do the TICs after it.
+void StopForRoom(TossRun& run, std::string_view what);
+// True when the toss must store no more TICs: a full disk, or no room in the outbound.
+bool WaitingForRoom(const TossRun& run);
 
 // Where refused TICs go: BADDIR, the home directory when it is not set (a move into ""
 // would land in the current directory).

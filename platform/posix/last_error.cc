@@ -21,5 +21,7 @@ bool Fail(int error) {
 
 int LastError() { return last_error; }
 std::string LastErrorText() { return last_error == 0 ? std::string() : std::strerror(last_error); }
+bool LastErrorIsFullDisk() { return last_error == ENOSPC || last_error == EDQUOT; }
+void ClearLastError() { last_error = 0; }
 
 }  // namespace tessera::platform

@@ -321,8 +321,9 @@ def check_finished(node, run, expected):
 
 
 def difference(a, b):
+    """What `a` has that `b` lacks: the entries of a dict that differ, the items of a list."""
     if isinstance(a, dict) and isinstance(b, dict):
-        return {k: v for k, v in a.items() if b.get(k) != v}
+        return {k: difference(v, b.get(k)) for k, v in a.items() if b.get(k) != v}
     if isinstance(a, list) and isinstance(b, list):
         return sorted((collections.Counter(a) - collections.Counter(b)).elements())
     return a
