@@ -33,5 +33,9 @@ int LastError() { return static_cast<int>(last_error); }
 std::string LastErrorText() {
   return last_error == 0 ? std::string() : win32::ErrorText(last_error);
 }
+bool LastErrorIsFullDisk() {
+  return last_error == ERROR_DISK_FULL || last_error == ERROR_HANDLE_DISK_FULL;
+}
+void ClearLastError() { last_error = 0; }
 
 }  // namespace tessera::platform
