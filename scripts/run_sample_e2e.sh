@@ -121,7 +121,9 @@ list=$(find "$node/files" -ipath '*/sample.files/files.bbs')
 expect_in "$list" "TOOLS.ZIP Tessera sample tools, version 1.0"$'\r'
 expect_in "$list" "              description in FILES.BBS and TICs"$'\r'
 expect_in "$work/first.txt" "  Described in files/SAMPLE.FILES/FILES.BBS, files/sample.pass/FILES.BBS"
-expect_in "$work/first.txt" "2:5020/1000.5  outbound/139c03e8.pnt/00000005.hlo: WELCOME.TXT ^QZ"
+# The inbound is tossed in directory order, so the hatched file may come before or after.
+grep -q "2:5020/1000.5  outbound/139c03e8.pnt/00000005.hlo: .*WELCOME.TXT ^QZ" "$work/first.txt" ||
+  fail "the point's flow file does not queue WELCOME.TXT with its TIC: $(cat "$work/first.txt")"
 expect_in "$work/first.txt" "2:5020/2       outbound/139c0002.hlo: nodelist.z45 "
 grep -q "^SAMPLE.PASS POINTLST.TXT"$'\r'"\$" "$node/passtrou.dat" || fail "no passthrough line"
 [ -f "$node/bad/DAMAGED.TXT" ] && [ -f "$node/bad/SAMPLE03.TIC" ] || fail "damaged.txt not refused"
