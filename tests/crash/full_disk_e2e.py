@@ -258,7 +258,7 @@ def messages(node, base, kind):
 def finished_state(node):
     """What the three commands leave once they could do all their work."""
     flows = sorted("%s %s" % (name, "a TIC" if line.startswith("^") else os.path.basename(line))
-                   for name, lines in check_flows(node).items() for line in lines)
+                   for name, lines in check_flows(node.path("outbound")).items() for line in lines)
     netmail = messages(node, node.path("netmail"), "NF")
     left = [m["subject"] for m in netmail if m.get("to_name") == "Tessera"]
     replies = sorted({m.get("to_name") for m in netmail if m.get("from_name") == "Tessera"})
@@ -323,7 +323,7 @@ def run(bin_dir, work, disk):
         if not full:
             raise Failure("%s did not meet the full disk" % command)
         toss_state(node)
-        check_flows(node)
+        check_flows(node.path("outbound"))
         config_whole(node)
     # The toss fills the disk; SCAN gets 12 KB back (areas.cfg is some 22 KB); ANNOUNCE one
     # page, less than a new JAM base needs.

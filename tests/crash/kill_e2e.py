@@ -23,7 +23,7 @@ import sys
 
 from node import safe_temp_dir
 
-SCENARIOS = ("toss", "scan")
+SCENARIOS = ("toss", "scan", "hatch")
 
 
 def main():

@@ -109,19 +109,20 @@ class Run:
 
 
 class Tessera:
-    """tessera on the node in `home` (its log in `log_dir`, else home/log), with kill_after.so
-    at hand."""
+    """tessera (or `program`, hatch) on the node in `home`, its log `log_name` in `log_dir`
+    (else home/log), with kill_after.so at hand."""
 
-    def __init__(self, bin_dir, home, lock, log_dir=None):
+    def __init__(self, bin_dir, home, lock, log_dir=None, program="tessera", log_name="tessera.log"):
         self.bin_dir, self.home, self.lock = bin_dir, home, lock
         self.log_dir = log_dir or os.path.join(home, "log")
+        self.program, self.log_name = program, log_name
         self.preload = os.path.join(bin_dir, "test-plugins", "kill_after.so")
 
     def log_path(self):
-        return os.path.join(self.log_dir, "tessera.log")
+        return os.path.join(self.log_dir, self.log_name)
 
     def run(self, command, delay=None, kill_after=None, trace=None, hook=None):
-        """Runs `tessera <command>` to its end, or kills it: after `delay` seconds, right
+        """Runs `<program> <command>` to its end, or kills it: after `delay` seconds, right
         after the call `kill_after` names ("write 3 .hlo", kill_after.so), or at the toss
         hook `hook` names ("toss_beforetic 5", KILLER.DLL in the node's plug-ins).
         `trace` names a file where kill_after.so lists every call."""
@@ -145,7 +146,8 @@ class Tessera:
         start = time.monotonic()
         with open(console_path, "wb") as console:
             process = subprocess.Popen(
-                [os.path.join(self.bin_dir, "tessera"), "-CONFIG " + self.home, command],
+                [os.path.join(self.bin_dir, self.program), "-CONFIG " + self.home]
+                + (command if isinstance(command, list) else [command]),
                 cwd=self.home, env=env, stdin=subprocess.DEVNULL, stdout=console,
                 stderr=subprocess.STDOUT)
             try:
@@ -225,3 +227,21 @@ class KillPoints:
             shutil.move(self.home, kept)
             print("point %d: killed %s: FAILED: %s\n  node kept in %s" % (point, what, failure, kept),
                   flush=True)
+
+    def run_points(self, points, rng, kinds, seconds, body):
+        """Each point: a fresh node, a kill of the next of `kinds` (choose_kill), and
+        `body(tessera, kill)`, which returns whether the kill struck and a note. Returns how
+        many kills struck."""
+        killed = 0
+        for point in range(points):
+            tessera = self.fresh()
+            kill, what = choose_kill(rng, [kinds[point % len(kinds)]], self.trace, seconds)
+
+            def run_body():
+                nonlocal killed
+                struck, note = body(tessera, kill)
+                killed += struck
+                return note
+
+            self.attempt(point + 1, what, run_body)
+        return killed

@@ -17,7 +17,7 @@ import re
 import shutil
 import subprocess
 
-from node import Failure, KillPoints, choose_kill, crlf_lines, read_bytes, write_lines
+from node import Failure, KillPoints, crlf_lines, read_bytes, write_lines
 
 LINKS = {n: "PW%d" % n for n in range(2, 7)}
 AREA_FILES = 3
@@ -161,19 +161,12 @@ def run(bin_dir, work, points, rng):
     seconds = baseline.seconds
     print("undisturbed run: %.2f s, %d requests, %d messages left" % (seconds, len(REQUESTS), replies))
 
-    killed = 0
-    for point in range(points):
-        tessera = kills.fresh()
-        kill, what = choose_kill(rng, [KILL_KINDS[point % len(KILL_KINDS)]], kills.trace, seconds)
+    def body(tessera, kill):
+        first = tessera.run("SCAN", **kill)
+        config_state(home)
+        left = check_finished(bin_dir, home, tessera.run("SCAN"), expected)
+        return first.killed, " (%d replies more)" % (left - replies) if left != replies else ""
 
-        def body():
-            nonlocal killed
-            first = tessera.run("SCAN", **kill)
-            killed += first.killed
-            config_state(home)
-            left = check_finished(bin_dir, home, tessera.run("SCAN"), expected)
-            return " (%d replies more)" % (left - replies) if left != replies else ""
-
-        kills.attempt(point + 1, what, body)
+    killed = kills.run_points(points, rng, KILL_KINDS, seconds, body)
     print("%d kill points, %d runs killed, %d failed" % (points, killed, kills.failed))
     return kills.failed

@@ -132,9 +132,9 @@ def build(bin_dir, home, rng):
 
 # --- What the node holds -------------------------------------------------------------
 
-def flow_files(node):
+def flow_files(outbound):
     found = []
-    for root, _, files in os.walk(node.path("outbound")):
+    for root, _, files in os.walk(outbound):
         found += [os.path.join(root, f) for f in files if f.lower().endswith(FLOW_EXTENSIONS)]
     return sorted(found)
 
@@ -144,11 +144,11 @@ def complete_tic(data):
     return bool(lines) and lines[-1].startswith("Pw ")
 
 
-def check_flows(node):
-    """Each flow file names each file at most once, and every file it names exists (a TIC
-    of ours completely written). Returns {flow file name: sorted lines}."""
+def check_flows(outbound):
+    """Each flow file in `outbound` names each file at most once, and every file it names
+    exists (a TIC of ours completely written). Returns {flow file name: its lines}."""
     flows = {}
-    for flow in flow_files(node):
+    for flow in flow_files(outbound):
         lines = crlf_lines(read_bytes(flow), flow)
         seen = set()
         for line in lines:
@@ -234,7 +234,7 @@ def snapshot(node):
     at every moment on the way."""
     directories = area_directories(node)
     places = file_places(node, directories)
-    flows = check_flows(node)
+    flows = check_flows(node.path("outbound"))
     for tic in node.tics:
         tic_at = [p for p, _ in places.get(tic["name"], []) if p in ("inbound", "bad", "dupe")]
         file_at = {p: path for p, path in places.get(tic["file"], [])}
@@ -285,7 +285,7 @@ def snapshot(node):
 def outbound_orphans(node, state):
     """Files in the outbound that no flow line names (TICs written and never queued)."""
     named = set()
-    for flow in flow_files(node):
+    for flow in flow_files(node.path("outbound")):
         for line in crlf_lines(read_bytes(flow), flow):
             named.add(line.lstrip("^#-@~!"))
     orphans = []
