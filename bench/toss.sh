@@ -9,7 +9,7 @@
 # hard-linked, in the page cache, everything synced before the clock starts) and is measured
 # for wall time, user+system CPU and peak resident memory (GNU time); the medians of
 # TOSS_BENCH_REPS runs (3) are printed with the ratios. Then the cost per TIC as DUPELIMIT
-# goes 0, 1024, 16384 with a full base (2,000 TICs of 4 KiB), and the peak memory of a toss
+# goes 0, 1024, 16384 with a full base (1,000 TICs of 4 KiB), and the peak memory of a toss
 # of 1,000 TICs of 4 KiB beside W2's 10,000.
 #
 # Run by scripts/bench, which sets TESSERA_BUILD to its Release build. TESSERA_BENCH_WORK
@@ -108,7 +108,7 @@ w1=$(scaled 1000) w2=$(scaled 10000)
 [[ $parts != *" W1 "* ]] || workload W1 "$w1" 262144
 [[ $parts != *" W2 "* ]] || workload W2 "$w2" 4096
 if [[ $parts == *" dupelimit "* ]]; then
-  tics=$(scaled 2000)
+  tics=$(scaled 1000)
   for limit in 0 1024 16384; do
     generated "D$limit" --tics "$tics" --size 4096 --dupelimit "$limit" --full-base
     for _ in $(seq "$reps"); do fresh "D$limit" && toss "DUPELIMIT=$limit" "$tics"; done

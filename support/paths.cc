@@ -66,6 +66,8 @@ static bool MakeOneLevel(const std::string& path) {
 bool MakeDirectories(std::string_view path) {
   std::string target = RemoveTrailingSeparator(platform::NativeSeparators(path));
   if (target.empty()) return false;
+  // Nearly always there already (every TIC written asks): one lookup, not one per level.
+  if (platform::DirectoryExists(target)) return true;
   const char separator = platform::Separator();
   // The root of a drive ("C:") is there or cannot be made.
   const std::size_t first = platform::DriveLetter(target) != 0 ? 3 : 1;
