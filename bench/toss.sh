@@ -8,9 +8,9 @@
 # BINKLEY.DLL. Each run starts from a fresh copy of the generated node (the inbound's files
 # hard-linked, in the page cache, everything synced before the clock starts) and is measured
 # for wall time, user+system CPU and peak resident memory (GNU time); the medians of
-# TOSS_BENCH_REPS runs (3) are printed with the ratios. Then the cost per TIC as DUPELIMIT
-# goes 0, 1024, 16384 with a full base (1,000 TICs of 4 KiB), and the peak memory of a toss
-# of 1,000 TICs of 4 KiB beside W2's 10,000.
+# TOSS_BENCH_REPS runs (3, but 1 for W2, whose runs take minutes on a disk) are printed with
+# the ratios. Then the cost per TIC as DUPELIMIT goes 0, 1024, 16384 with a full base (1,000
+# TICs of 4 KiB), and the peak memory of a toss of 1,000 TICs of 4 KiB beside W2's 10,000.
 #
 # Run by scripts/bench, which sets TESSERA_BUILD to its Release build. TESSERA_BENCH_WORK
 # keeps the generated nodes in that folder instead of a temporary one; TOSS_BENCH_ONLY picks
@@ -24,6 +24,7 @@ for needed in "$floor" "$build/bin/tessera" "$build/bin/CORE.DLL" "$build/bin/pl
   [ -e "$needed" ] || { echo "toss.sh: $needed not built" >&2; exit 1; }
 done
 reps=${TOSS_BENCH_REPS:-3}
+w2_reps=${TOSS_BENCH_REPS:-1}
 parts=" ${TOSS_BENCH_ONLY:-W1 W2 dupelimit memory} "
 scale=${TOSS_BENCH_SCALE:-1}
 
@@ -94,10 +95,11 @@ toss() { # toss <workload> <TICs>
 # scaled <TICs>: the count times TOSS_BENCH_SCALE, at least 1.
 scaled() { python3 -c "import sys; print(max(1, round($1 * float(sys.argv[1]))))" "$scale"; }
 
-# workload <name> <TICs> <bytes>: the toss, the floor and the floor with its barrier, in turn.
+# workload <name> <TICs> <bytes> <runs>: the toss, the floor and the floor with its barrier,
+# in turn.
 workload() {
   generated "$1" --tics "$2" --size "$3"
-  for _ in $(seq "$reps"); do
+  for _ in $(seq "$4"); do
     fresh "$1" && toss "$1" "$2"
     fresh "$1" && measure "$1" floor "$2" "$floor" "$work/run/FLOOR.LST"
     fresh "$1" && measure "$1" floor+sync "$2" "$floor" "$work/run/FLOOR.LST" --sync
@@ -105,8 +107,8 @@ workload() {
 }
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg), $(date -u +%F)"
 w1=$(scaled 1000) w2=$(scaled 10000)
-[[ $parts != *" W1 "* ]] || workload W1 "$w1" 262144
-[[ $parts != *" W2 "* ]] || workload W2 "$w2" 4096
+[[ $parts != *" W1 "* ]] || workload W1 "$w1" 262144 "$reps"
+[[ $parts != *" W2 "* ]] || workload W2 "$w2" 4096 "$w2_reps"
 if [[ $parts == *" dupelimit "* ]]; then
   tics=$(scaled 1000)
   for limit in 0 1024 16384; do
