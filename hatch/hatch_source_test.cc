@@ -13,15 +13,16 @@ namespace {
 
 TEST(SourceTest, TheMaskSplitIntoDirectoryAndNameTheCurrentDirectoryWithoutOne) {
   const std::string current = platform::CurrentDirectory();
+  const std::string s(1, platform::Separator());
   struct Case {
     const char* mask;
     std::string directory, name;
   };
   const Case cases[] = {
-      {"/files/new/*.ZIP", "/files/new", "*.ZIP"},
-      {"\\files\\new\\a.zip", "/files/new", "a.zip"},
+      {"/files/new/*.ZIP", s + "files" + s + "new", "*.ZIP"},
+      {"\\files\\new\\a.zip", s + "files" + s + "new", "a.zip"},
       {"new/A?.TXT", "new", "A?.TXT"},
-      {"/A.ZIP", "/", "A.ZIP"},
+      {"/A.ZIP", s, "A.ZIP"},
       {"A.ZIP", current, "A.ZIP"},
   };
   for (const Case& c : cases) {
