@@ -6,7 +6,6 @@
 // 2.MSG, 0003.msg and 10.msg. The messages are read in number order; the first one read
 // is killed and written anew under its number, and must read back with the same names
 // and subject (as far as their fields hold them).
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +13,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
 #include "plugins/vellum/base_fuzz_support.h"
 #include "plugins/vellum/msg_directory.h"
 
@@ -23,13 +24,14 @@ using namespace tessera;
 
 constexpr const char* kNames[] = {"1.msg", "2.MSG", "0003.msg", "10.msg"};
 
-// Each input gets a directory time of its own: the plug-in keeps a directory's listing
-// while its time stays, and inputs follow each other within one tick of the clock.
+// Each input gets a directory time of its own, a second apart counted from a year back: the
+// plug-in keeps a directory's listing while its time stays, and inputs follow each other
+// within one tick of the clock. Through the platform layer: the C++ library cannot set a
+// directory's time on Windows.
 void StampDirectory(const std::string& directory) {
   static int64_t inputs = 0;
-  const auto stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24) +
-                     std::chrono::milliseconds(++inputs);
-  std::filesystem::last_write_time(directory, stamp);
+  const int64_t year_back = platform::SecondsSince1970() - 365 * 86400;
+  if (!platform::SetFileTime(directory, year_back + ++inputs)) __builtin_trap();
 }
 
 }  // namespace
