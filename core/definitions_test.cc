@@ -21,7 +21,8 @@ class Definitions : public ::testing::Test {
 
 std::vector<std::string> AddressTexts(const TsList* list) {
   std::vector<std::string> texts;
-  for (int32_t i = 0; i < support::ListCount(list); ++i) texts.push_back(support::PrintAddress(*Item<TsAddress>(list, i)));
+  for (int32_t i = 0; i < support::ListCount(list); ++i)
+    texts.push_back(support::PrintAddress(*Item<TsAddress>(list, i)));
   return texts;
 }
 
@@ -58,7 +59,8 @@ TEST_F(Definitions, AnnounceLines) {
 }
 
 TEST_F(Definitions, NewAreaGroupWithHatchAndLinks) {
-  Run("FILEECHO " + node_.File("fe") + "\nNEWAREAGROUP 2:5020/1 a 2:5020/2 2:5020/3 2:5020/4\n"
+  Run("FILEECHO " + node_.File("fe") +
+      "\nNEWAREAGROUP 2:5020/1 a 2:5020/2 2:5020/3 2:5020/4\n"
       "NEWAREAGROUP 2:5020/5 B $/base/dir/ -P2:5020/6 -S10 -0-V nonsense 2:5020/7\n"
       "NEWAREAGROUP 2:5020/8 C -S10 2:5020/9\nNEWAREAGROUP nothing\n"
       "NEWAREAGROUP 2:5020/10 D $\\base\\other\\\n");
@@ -71,7 +73,7 @@ TEST_F(Definitions, NewAreaGroupWithHatchAndLinks) {
   EXPECT_EQ(AddressTexts(plain->links), (std::vector<std::string>{"2:5020/3.0", "2:5020/4.0"}));
 
   const auto* full = Item<TsNewAreaGroup>(setup().new_area_groups, 1);
-  EXPECT_EQ(Or(full->base_path), "/BASE/DIR");
+  EXPECT_EQ(Or(full->base_path), platform::NativeSeparators("/BASE/DIR"));
   ASSERT_NE(+(full->flags), nullptr);
   EXPECT_EQ(RenderFileechoFlags(*full->flags), "-P2:5020/6.0 -S000010 -0 -V");
   EXPECT_EQ(AddressTexts(full->links), std::vector<std::string>{"2:5020/7.0"});
@@ -89,7 +91,8 @@ TEST_F(Definitions, UplinksWithOptionsAndAreas) {
   node_.Write("AREAS.LST", "AREA1 First area\n\nAREA2   Second  \nAREA1 again\n");
   Run("NODE 2:5020/1 +L1\nNODE 2:5020/2\n"
       "UPLINK 2:5020/1 -+-C-L12-P2:5020/1000-N allfix area3 @areas.lst AREA3\n"
-      "UPLINK 2:5020/2 ALLFIX\nUPLINK 2:5020/9 ALLFIX A\nUPLINK bad\nUPLINK 2:5020/2 -Pxx FILEFIX A\n"
+      "UPLINK 2:5020/2 ALLFIX\nUPLINK 2:5020/9 ALLFIX A\nUPLINK bad\nUPLINK 2:5020/2 -Pxx FILEFIX "
+      "A\n"
       "UPLINK 2:5020/2\nUPLINK 2:5020/2 ALLFIX @none.lst\n");
   ASSERT_EQ(support::ListCount(setup().uplinks), 7);
   const auto* first = Item<TsUplink>(setup().uplinks, 0);
@@ -102,7 +105,7 @@ TEST_F(Definitions, UplinksWithOptionsAndAreas) {
   EXPECT_EQ(support::PrintAddress(first->options.from), "2:5020/1000.0");
   EXPECT_EQ(Or(first->robot_type), "ALLFIX");
   EXPECT_EQ(Entries(first->areas), (std::vector<std::string>{"AREA1=First area", "AREA2=Second",
-                                                              "AREA3=Description not avaiable"}));
+                                                             "AREA3=Description not avaiable"}));
   EXPECT_EQ(+(Item<TsUplink>(setup().uplinks, 2)->address.zone), 0);
   EXPECT_EQ(+(Item<TsUplink>(setup().uplinks, 4)->options.from.zone), 0);
   for (const char* line : {"?CORE.DLL: Error in UPLINK: List is empty!",
@@ -136,10 +139,12 @@ TEST_F(Definitions, ShortDescriptionsKeepTheirText) {
 
 TEST_F(Definitions, DescriptionFilesAddOnlyUnknownNames) {
   std::filesystem::create_directories(node_.File("desc"));
-  node_.Write("desc/one.txt", "; comment\nOWN from file\nOTHER  Other area  \nlist,Desc one,more\n\n");
+  node_.Write("desc/one.txt",
+              "; comment\nOWN from file\nOTHER  Other area  \nlist,Desc one,more\n\n");
   Run("FECHODESCDIR " + node_.File("desc") + "\nFECHOAREA OWN\nFECHOAREA TWO\nDESC Two\n");
-  EXPECT_EQ(Entries(setup().descriptions),
-            (std::vector<std::string>{"LIST=DESC ONE", "OTHER=Other area", "OWN=<null>", "TWO=Two"}));
+  EXPECT_EQ(
+      Entries(setup().descriptions),
+      (std::vector<std::string>{"LIST=DESC ONE", "OTHER=Other area", "OWN=<null>", "TWO=Two"}));
   EXPECT_TRUE(CoreHost::Logged("ICORE.DLL: 4 fechoarea succesfully descripted."));
 }
 

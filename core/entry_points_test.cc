@@ -60,8 +60,8 @@ TEST(EntryPoints, LinesOfIncludesAreAppendedInWalkOrder) {
     texts.push_back(Item<TsConfigLine>(host.lines(), i)->text);
     files.push_back(Item<TsConfigLine>(host.lines(), i)->file);
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"ADDRESS 2:5020/1000", "INCLUDE a.cfg", "LAST main", "FROM a",
-                                             "include b.cfg", "FROM b"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"ADDRESS 2:5020/1000", "INCLUDE a.cfg", "LAST main",
+                                             "FROM a", "include b.cfg", "FROM b"}));
   EXPECT_EQ(files[0], node.File("TESSERA.CFG"));
   EXPECT_EQ(files[3], node.File("A.CFG"));
   EXPECT_EQ(files[5], node.File("B.CFG"));
@@ -105,8 +105,9 @@ TEST(EntryPoints, MissingIncludeGivesConsoleMessageAndReadingGoesOn) {
   node.Write("sub/x.cfg", "X\n");
   CoreHost host;
   ASSERT_EQ(host.Read(node.path()), 1);
-  EXPECT_EQ(CoreHost::ConsoleLines(),
-            std::vector<std::string>{"CORE.DLL: Error open include file: " + node.File("NONE.CFG")});
+  EXPECT_EQ(
+      CoreHost::ConsoleLines(),
+      std::vector<std::string>{"CORE.DLL: Error open include file: " + node.File("NONE.CFG")});
   EXPECT_EQ(support::ListCount(host.lines()), 3);
 }
 
@@ -116,13 +117,15 @@ TEST(EntryPoints, AnIncludeNamingADirectoryCannotBeOpened) {
   Node node;
   std::filesystem::create_directories(node.File("SUB"));
   node.Write("TESSERA.CFG", "INCLUDE sub\nINCLUDE\n");
-  auto old_time = std::filesystem::last_write_time(node.File("TESSERA.CFG")) - std::chrono::hours(1);
+  auto old_time =
+      std::filesystem::last_write_time(node.File("TESSERA.CFG")) - std::chrono::hours(1);
   std::filesystem::last_write_time(node.File("TESSERA.CFG"), old_time);
   ServiceRecorder recorder;
   ConfigReadResult result = ReadConfigFiles(node.path());
   EXPECT_EQ(ServiceRecorder::Texts(TS_SERVICE_WRITE),
-            (std::vector<std::string>{"CORE.DLL: Error open include file: " + node.File("SUB"),
-                                      "CORE.DLL: Error open include file: " + node.path() + "/"}));
+            (std::vector<std::string>{
+                "CORE.DLL: Error open include file: " + node.File("SUB"),
+                "CORE.DLL: Error open include file: " + node.path() + platform::Separator()}));
   EXPECT_EQ(result.newest_time_ns, std::chrono::duration_cast<std::chrono::nanoseconds>(
                                        std::chrono::file_clock::to_sys(old_time).time_since_epoch())
                                        .count());
@@ -136,7 +139,8 @@ TEST(EntryPoints, ReadconfigCreatesTheLogDirectoryAndChecksLogChars) {
   ASSERT_EQ(host.Read(node.path()), 1);
   EXPECT_TRUE(platform::DirectoryExists(node.File("LOGS/A")));
   EXPECT_EQ(support::Upper(Or(host.setup().log_dir)), support::Upper(node.File("logs/a")));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(host.setup().log_chars + 1), host.setup().log_chars[0]),
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(host.setup().log_chars + 1),
+                        host.setup().log_chars[0]),
             "~!*+ID?");
   EXPECT_TRUE(CoreHost::ConsoleLines().empty());
 }
@@ -146,7 +150,8 @@ TEST(EntryPoints, ReadconfigReplacesBadLogChars) {
   node.Write("TESSERA.CFG", "LOGCHARS !*X\n");
   CoreHost host;
   ASSERT_EQ(host.Read(node.path()), 1);
-  EXPECT_EQ(CoreHost::ConsoleLines(), std::vector<std::string>{"CORE.DLL: LogChars not correctly defined: !*X"});
+  EXPECT_EQ(CoreHost::ConsoleLines(),
+            std::vector<std::string>{"CORE.DLL: LogChars not correctly defined: !*X"});
   EXPECT_EQ(+(host.setup().log_chars[0]), 1);
   EXPECT_EQ(+(host.setup().log_chars[1]), '~');
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/core_host_test_support.h"
+#include "support/test_helpers.h"
 
 namespace tessera::core::testing {
 namespace {
@@ -40,8 +41,9 @@ TEST(GlobalKeywords, DefaultsOfAMinimalConfiguration) {
   EXPECT_EQ(+(s.add_file), nullptr);
   ASSERT_NE(+(s.files_bbs), nullptr);
   EXPECT_EQ(+(s.files_bbs->count), 0);
-  EXPECT_EQ(Texts(s.robot_names), (std::vector<std::string>{"TESSERA", "ALLFIX", "ALLFIX+", "T-FIX", "FILEFIX",
-                                                              "FILIN", "DMTIC", "TICMAN"}));
+  EXPECT_EQ(Texts(s.robot_names),
+            (std::vector<std::string>{"TESSERA", "ALLFIX", "ALLFIX+", "T-FIX", "FILEFIX", "FILIN",
+                                      "DMTIC", "TICMAN"}));
   EXPECT_EQ(+(s.log_chars[0]), 0);
   EXPECT_EQ(+(s.backup), 1);
   EXPECT_EQ(+(s.sure_swap), 1);
@@ -63,16 +65,20 @@ TEST(GlobalKeywords, DefaultsOfAMinimalConfiguration) {
 TEST(GlobalKeywords, ValuesAreReadInAnyCase) {
   Node node;
   node.Write("COMPRESS.CFG", "");
-  node.Config("netmail " + node.File("net/scan") + " " + node.File("net/reply") + "\n" +
-              "INBOUND " + node.File("in") + "\\\n" + "mailer_mode BinkLey\nOUTBOUND " + node.File("out") + "\n" +
-              "OUTTICS " + node.File("tics") + "\nBADDIR " + node.File("bad") + "\nDUPEDIR " + node.File("dupe") +
-              "\nTEMP " + node.File("tmp") + "\nFILEECHO " + node.File("fe") + "\nPLUGINSDIR " +
-              node.File("plugins") + "\nTEMPLATEDIR " + node.File("tpl") + "\nANNOUNCEDIR " + node.File("ann") +
-              "\nLOG " + node.File("log") + "\nMAXWAITFILE 30\nMAINZONE $10\nNOBACKUP\nNOSURESWAP x\nNORENAME\n"
-              "FORCEDESC\nNODUPEFILESBBS\nOVERRIDE\nLONGNAMES\nFILEDESC FILE_ID.DIZ DESC.SDI\nFILESBBS FILES.BBS\n"
-              "ROBOTNAME Robot\nFORMATFILESBBS  %name %desc \nSTARTFILESBBS 20\nDUPELIMIT 16384\n"
-              "DUPECHECK NAME CRC BOGUS\nANNOUNCESORT  area name\nANNOUNCESORT\nCUTMESSAGES 0\nLDESCMARGIN 60\n"
-              "MAXFREEOUTBOUND 100\nMAXFREEFILEECHO 200\nMAXFREEWORK ABC\nDEFAULTROUTEFLAGS crash\n");
+  node.Config(
+      "netmail " + node.File("net/scan") + " " + node.File("net/reply") + "\n" + "INBOUND " +
+      node.File("in") + "\\\n" + "mailer_mode BinkLey\nOUTBOUND " + node.File("out") + "\n" +
+      "OUTTICS " + node.File("tics") + "\nBADDIR " + node.File("bad") + "\nDUPEDIR " +
+      node.File("dupe") + "\nTEMP " + node.File("tmp") + "\nFILEECHO " + node.File("fe") +
+      "\nPLUGINSDIR " + node.File("plugins") + "\nTEMPLATEDIR " + node.File("tpl") +
+      "\nANNOUNCEDIR " + node.File("ann") + "\nLOG " + node.File("log") +
+      "\nMAXWAITFILE 30\nMAINZONE $10\nNOBACKUP\nNOSURESWAP x\nNORENAME\n"
+      "FORCEDESC\nNODUPEFILESBBS\nOVERRIDE\nLONGNAMES\nFILEDESC FILE_ID.DIZ DESC.SDI\nFILESBBS "
+      "FILES.BBS\n"
+      "ROBOTNAME Robot\nFORMATFILESBBS  %name %desc \nSTARTFILESBBS 20\nDUPELIMIT 16384\n"
+      "DUPECHECK NAME CRC BOGUS\nANNOUNCESORT  area name\nANNOUNCESORT\nCUTMESSAGES 0\nLDESCMARGIN "
+      "60\n"
+      "MAXFREEOUTBOUND 100\nMAXFREEFILEECHO 200\nMAXFREEWORK ABC\nDEFAULTROUTEFLAGS crash\n");
   CoreHost host;
   host.Run(node.path());
   const TsSetup& s = host.setup();
@@ -82,13 +88,14 @@ TEST(GlobalKeywords, ValuesAreReadInAnyCase) {
   EXPECT_EQ(Or(s.inbound), support::Upper(node.File("in")));
   EXPECT_EQ(Or(s.mailer_mode), "binkley");
   EXPECT_EQ(Or(s.outtics), support::Upper(node.File("tics")));
-  EXPECT_EQ(Or(s.work_dir), support::Upper(node.File("tmp")) + "/DELME.CIX");
+  EXPECT_EQ(Or(s.work_dir), support::JoinPath(support::Upper(node.File("tmp")), "DELME.CIX"));
   EXPECT_TRUE(platform::DirectoryExists(node.File("tmp/delme.cix")));
-  EXPECT_EQ(Or(s.plugins_dir), support::Upper(node.File("plugins")) + "/WIN32");
+  EXPECT_EQ(Or(s.plugins_dir), support::JoinPath(support::Upper(node.File("plugins")), "WIN32"));
   EXPECT_TRUE(platform::DirectoryExists(node.File("plugins/win32")));
   EXPECT_EQ(Or(s.template_dir), support::Upper(node.File("tpl")));
-  EXPECT_EQ(Or(s.bad_log), support::Upper(node.File("log")) + "/BADTICS.LOG");
-  EXPECT_EQ(Or(s.new_fileecho_log), support::Upper(node.File("log")) + "/NEWFECHO.LOG");
+  EXPECT_EQ(Or(s.bad_log), support::JoinPath(support::Upper(node.File("log")), "BADTICS.LOG"));
+  EXPECT_EQ(Or(s.new_fileecho_log),
+            support::JoinPath(support::Upper(node.File("log")), "NEWFECHO.LOG"));
   EXPECT_EQ(+(s.max_wait_file), 30);
   EXPECT_EQ(+(s.main_zone), 16);
   EXPECT_EQ(+(s.backup), 0);
@@ -128,12 +135,13 @@ TEST(GlobalKeywords, OneNetmailValueFillsBothFields) {
 
 TEST(GlobalKeywords, AddressWaysAll) {
   Node node;
-  node.Config("ADDRESS 2:5020/1001 bad 2:5020/1002\nADDRESS 2:5020/1003\nADDRESS\nADDRESS 2:5020/1004\n",
-              "ADDRESS 2:5020/1000\n");
+  node.Config(
+      "ADDRESS 2:5020/1001 bad 2:5020/1002\nADDRESS 2:5020/1003\nADDRESS\nADDRESS 2:5020/1004\n",
+      "ADDRESS 2:5020/1000\n");
   CoreHost host;
   host.Run(node.path());
-  EXPECT_EQ(Addresses(host.setup()), (std::vector<std::string>{"2:5020/1000.0", "2:5020/1001.0", "2:5020/1002.0",
-                                                                 "2:5020/1003.0"}));
+  EXPECT_EQ(Addresses(host.setup()), (std::vector<std::string>{"2:5020/1000.0", "2:5020/1001.0",
+                                                               "2:5020/1002.0", "2:5020/1003.0"}));
 }
 
 TEST(GlobalKeywords, ATabMakesTheLineOneWord) {
@@ -178,27 +186,37 @@ TEST_P(BadValues, LogTheirMessageAndTakeTheDefault) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, BadValues,
     ::testing::Values(
-        BadValue{"MAXWAITFILE x", "!CORE.DLL: MaxWaitFile not correctly defined, default loaded [0] ..."},
-        BadValue{"LDESCMARGIN 256", "!CORE.DLL: LdescMargin not correctly defined, default loaded [45] ..."},
-        BadValue{"LDESCMARGIN 0", "!CORE.DLL: LdescMargin not correctly defined, default loaded [45] ..."},
-        BadValue{"MAINZONE two", "!CORE.DLL: MainZone not correctly defined, default loaded [2] ..."},
-        BadValue{"IGNORES SIZE WHAT", "!CORE.DLL: Ignores not correctly defined, default loaded ..."},
+        BadValue{"MAXWAITFILE x",
+                 "!CORE.DLL: MaxWaitFile not correctly defined, default loaded [0] ..."},
+        BadValue{"LDESCMARGIN 256",
+                 "!CORE.DLL: LdescMargin not correctly defined, default loaded [45] ..."},
+        BadValue{"LDESCMARGIN 0",
+                 "!CORE.DLL: LdescMargin not correctly defined, default loaded [45] ..."},
+        BadValue{"MAINZONE two",
+                 "!CORE.DLL: MainZone not correctly defined, default loaded [2] ..."},
+        BadValue{"IGNORES SIZE WHAT",
+                 "!CORE.DLL: Ignores not correctly defined, default loaded ..."},
         BadValue{"ADD_FILE /no/such/file", "!CORE.DLL: Unable find file: /NO/SUCH/FILE"},
         BadValue{"COMMENT_ADD /no/such/file", "!CORE.DLL: Unable find file: /NO/SUCH/FILE"},
-        BadValue{"STARTFILESBBS 1x", "!CORE.DLL: StartFILESBBS not correctly defined, default loaded [14] ..."},
-        BadValue{"DUPELIMIT 20000", "!CORE.DLL: DupeLimit not correctly defined, default loaded [1024] ..."},
-        BadValue{"CUTMESSAGES -", "!CORE.DLL: CutMessages not correctly defined, default loaded [100] ..."},
+        BadValue{"STARTFILESBBS 1x",
+                 "!CORE.DLL: StartFILESBBS not correctly defined, default loaded [14] ..."},
+        BadValue{"DUPELIMIT 20000",
+                 "!CORE.DLL: DupeLimit not correctly defined, default loaded [1024] ..."},
+        BadValue{"CUTMESSAGES -",
+                 "!CORE.DLL: CutMessages not correctly defined, default loaded [100] ..."},
         BadValue{"LOGCHARS ~D", "!CORE.DLL: LogChars not correctly defined: ~D"},
         BadValue{"LOG /proc/no/log", "!CORE.DLL: Unable create log directory: /PROC/NO/LOG"},
-        BadValue{"ANNOUNCEDIR /proc/no/ann", "!CORE.DLL: Unable create announce directory: /PROC/NO/ANN"},
+        BadValue{"ANNOUNCEDIR /proc/no/ann",
+                 "!CORE.DLL: Unable create announce directory: /PROC/NO/ANN"},
         BadValue{"INBOUND /proc/no/in", "!CORE.DLL: Unable create directory: /PROC/NO/IN"},
         BadValue{"PLUGINSDIR /proc/no", "!CORE.DLL: Unable create directory: /PROC/NO/WIN32"}));
 
 TEST(GlobalKeywords, DirectoriesThatCannotBeCreatedFallBack) {
   Node node;
-  node.Config("NETMAIL /proc/no/net\nINBOUND /proc/no/in\nOUTBOUND /proc/no/out\nOUTTICS /proc/no/tics\n"
-              "BADDIR /proc/no/bad\nDUPEDIR /proc/no/dupe\nTEMP /proc/no/tmp\nFILEECHO /proc/no/fe\n"
-              "PLUGINSDIR /proc/no/pl\nTEMPLATEDIR /proc/no/tpl\nANNOUNCEDIR /proc/no/ann\n");
+  node.Config(
+      "NETMAIL /proc/no/net\nINBOUND /proc/no/in\nOUTBOUND /proc/no/out\nOUTTICS /proc/no/tics\n"
+      "BADDIR /proc/no/bad\nDUPEDIR /proc/no/dupe\nTEMP /proc/no/tmp\nFILEECHO /proc/no/fe\n"
+      "PLUGINSDIR /proc/no/pl\nTEMPLATEDIR /proc/no/tpl\nANNOUNCEDIR /proc/no/ann\n");
   CoreHost host;
   host.Run(node.path());
   const TsSetup& s = host.setup();
@@ -210,10 +228,10 @@ TEST(GlobalKeywords, DirectoriesThatCannotBeCreatedFallBack) {
   EXPECT_EQ(Or(s.outtics), home);
   EXPECT_EQ(Or(s.bad_dir), home);
   EXPECT_EQ(Or(s.dupe_dir), home);
-  EXPECT_EQ(Or(s.work_dir), home + "/DELME.CIX");
+  EXPECT_EQ(Or(s.work_dir), support::JoinPath(home, "DELME.CIX"));
   EXPECT_EQ(Or(s.fileecho_dir), home);
-  EXPECT_EQ(Or(s.plugins_dir), home + "/PLUGINS");
-  EXPECT_EQ(Or(s.template_dir), home + "/TEMPLATE");
+  EXPECT_EQ(Or(s.plugins_dir), support::JoinPath(home, "PLUGINS"));
+  EXPECT_EQ(Or(s.template_dir), support::JoinPath(home, "TEMPLATE"));
   EXPECT_EQ(Or(s.announce_dir), home);
   EXPECT_TRUE(CoreHost::Logged("!CORE.DLL: Unable create directory: /PROC/NO/TMP"));
 }
@@ -221,10 +239,12 @@ TEST(GlobalKeywords, DirectoriesThatCannotBeCreatedFallBack) {
 TEST(GlobalKeywords, ExistingAddAndCommentFilesAreKept) {
   Node node;
   node.Write("ADD.TXT", "x");
-  node.Config("ADD_FILE " + node.File("ADD.TXT") + " other\nCOMMENT_ADD " + node.File("ADD.TXT") + "\n");
+  node.Config("ADD_FILE " + node.File("ADD.TXT") + " other\nCOMMENT_ADD " + node.File("ADD.TXT") +
+              "\n");
   CoreHost host;
   host.Run(node.path());
-  EXPECT_EQ(Texts(host.setup().add_file), std::vector<std::string>{support::Upper(node.File("ADD.TXT"))});
+  EXPECT_EQ(Texts(host.setup().add_file),
+            std::vector<std::string>{support::Upper(node.File("ADD.TXT"))});
   EXPECT_EQ(Or(host.setup().comment_file), support::Upper(node.File("ADD.TXT")));
 }
 
@@ -233,7 +253,9 @@ TEST(GlobalKeywords, LogCharsWithIAndHashPassTheTextCheck) {
   node.Config("LOGCHARS !I#\n");
   CoreHost host;
   host.Run(node.path());
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(host.setup().log_chars + 1), host.setup().log_chars[0]), "!I#");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(host.setup().log_chars + 1),
+                        host.setup().log_chars[0]),
+            "!I#");
 }
 
 TEST(GlobalKeywords, DupeLimitOutsideZeroTo16384TakesTheDefault) {
@@ -298,15 +320,16 @@ TEST(GlobalKeywordsIndexMode, LogCharsAreCheckedMoreStrictlyAndAddressesComeFrom
 
 TEST(GlobalKeywordsIndexMode, StoredNetmailAndAnnounceDirectoriesAreNotCreated) {
   Node node;
-  node.Config("NETMAIL " + node.File("scan") + " " + node.File("reply") + "\nANNOUNCEDIR " + node.File("ann") +
-              "\nINBOUND " + node.File("in") + "\n");
+  node.Config("NETMAIL " + node.File("scan") + " " + node.File("reply") + "\nANNOUNCEDIR " +
+              node.File("ann") + "\nINBOUND " + node.File("in") + "\n");
   node.AgeConfig();
   {
     CoreHost first;
     first.Run(node.path());
   }
   // Created from upper-cased values, so under upper-case names.
-  for (const char* name : {"SCAN", "REPLY", "ANN", "IN"}) ASSERT_TRUE(std::filesystem::remove(node.File(name)));
+  for (const char* name : {"SCAN", "REPLY", "ANN", "IN"})
+    ASSERT_TRUE(std::filesystem::remove(node.File(name)));
   CoreHost second;
   second.Run(node.path());
   ASSERT_FALSE(CoreHost::Logged("*CORE.DLL: Save index config file."));

@@ -14,6 +14,7 @@
 #include "core/index_test_support.h"
 #include "core/link_flags.h"
 #include "core/pascal_string.h"
+#include "support/test_helpers.h"
 
 namespace tessera::core {
 namespace {
@@ -153,7 +154,7 @@ TEST_F(IndexRoundTripTest, NewAreaLinesRebuildTheGroups) {
   std::unique_ptr<TsNewAreaGroup, void (*)(void*)> second(
       ParseNewAreaGroupLine(texts[1], setup_->fileecho_dir, main_address), DisposeNewAreaGroup);
   ASSERT_NE(second, nullptr);
-  EXPECT_STREQ(second->base_path, "/NEW/B");
+  EXPECT_EQ(std::string(second->base_path), support::testing::Native("/NEW/B"));
   ASSERT_NE(+second->flags, nullptr);
   EXPECT_EQ(+second->flags->hatch_address->node, 70);
   EXPECT_EQ(support::ListCount(second->links), 1);
@@ -178,7 +179,7 @@ TEST_F(IndexRoundTripTest, ANewAreaGroupWithoutLetterKeepsItsBasePathAndFlags) {
       ParseNewAreaGroupLine(texts[0], nullptr, main_address), DisposeNewAreaGroup);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(+back->group, 0);
-  EXPECT_STREQ(back->base_path, "/NEW/X");
+  EXPECT_EQ(std::string(back->base_path), support::testing::Native("/NEW/X"));
   ASSERT_NE(+back->flags, nullptr);
   EXPECT_EQ(RenderFileechoFlags(*back->flags), "-P2:5020/9.0 -S000007");
   EXPECT_EQ(support::ListCount(back->links), 1);

@@ -39,7 +39,10 @@ class ScratchHome {
   ScratchHome& operator=(const ScratchHome&) = delete;
 
   const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return support::JoinPath(path_, name); }
+  // `name` may hold "/" (a file in a subdirectory): the path has the platform's separators.
+  std::string File(const std::string& name) const {
+    return support::JoinPath(path_, std::filesystem::path(name).make_preferred().string());
+  }
   bool Exists(const std::string& name) const { return platform::FileExists(File(name)); }
   std::string Bytes(const std::string& name) const {
     std::string contents;

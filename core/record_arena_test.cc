@@ -12,6 +12,7 @@
 #include "core/fileecho_builder.h"
 #include "core/index_test_support.h"
 #include "core/pascal_string.h"
+#include "support/test_helpers.h"
 
 namespace tessera::core::testing {
 namespace {
@@ -68,7 +69,7 @@ TEST(RecordArena, DisposalFreesWhatAProgramAddedToAnArenaRecord) {
   TsFileecho* fileecho = BuildFileecho(*block, LinkIndex(links), nullptr, State().arena);
   EXPECT_TRUE(State().arena.Owns(fileecho));
   const char* path = fileecho->path;
-  EXPECT_STREQ(path, "/files/area");
+  EXPECT_EQ(std::string(path), platform::CurrentDrive() + support::testing::Native("/files/area"));
   EXPECT_EQ(support::PrintAddress(*fileecho->flags.hatch_address), "2:5020/9.0");
   ASSERT_EQ(support::ListCount(fileecho->subscriptions), 1);
   EXPECT_FALSE(State().arena.Owns(fileecho->subscriptions));

@@ -10,12 +10,13 @@
 namespace tessera::robot {
 namespace {
 
+using support::testing::Native;
 using testing::NodeFolder;
 
 TEST(SiblingName, TheLastThreeCharactersOfTheName) {
-  EXPECT_EQ(SiblingName("/node/FILEECHO.CFG", "TMP"), "/node/FILEECHO.TMP");
-  EXPECT_EQ(SiblingName("/node.d/links", "BAK"), "/node.d/liBAK");
-  EXPECT_EQ(SiblingName("/node/ab", "BAK"), "/node/BAK");
+  EXPECT_EQ(SiblingName(Native("/node/FILEECHO.CFG"), "TMP"), Native("/node/FILEECHO.TMP"));
+  EXPECT_EQ(SiblingName(Native("/node.d/links"), "BAK"), Native("/node.d/liBAK"));
+  EXPECT_EQ(SiblingName(Native("/node/ab"), "BAK"), Native("/node/BAK"));
   EXPECT_EQ(SiblingName("areas.cfg", "TMP"), "areas.TMP");
 }
 

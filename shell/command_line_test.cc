@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_helpers.h"
+
 namespace tessera::shell {
 namespace {
+
+using support::testing::Native;
 
 TEST(CommandStringTest, BlankBeforeEveryElementCutTo255) {
   EXPECT_EQ(CommandString("/bin/tessera", {"TOSS", "-CONFIG /n"}), " /bin/tessera TOSS -CONFIG /n");
@@ -50,7 +54,7 @@ TEST(HomeDirectoryTest, Rules) {
       {{}, none, "/current"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(HomeDirectory(c.arguments, c.sources), c.home)
+    EXPECT_EQ(HomeDirectory(c.arguments, c.sources), Native(c.home))
         << (c.arguments.empty() ? "" : c.arguments.back());
   }
 }

@@ -1,13 +1,17 @@
 // mailer_test.cc -- which fields each mailer call fills.
 #include "shell/mailer.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 
-#include <gtest/gtest.h>
+#include "support/test_helpers.h"
 
 namespace tessera::shell {
 namespace {
+
+using support::testing::Native;
 
 // Fields of the packed request are compared as values (unary +): a reference to one
 // could be misaligned.
@@ -33,29 +37,30 @@ class MailerRequestTest : public testing::Test {
 
   static std::string Text(const char* text) { return text != nullptr ? text : "<null>"; }
 
-  std::string home_ = "/node", outbound_ = "/node/out", outtics_ = "/node/outtics",
-              netmail_ = "/node/net", reply_ = "/node/reply", work_ = "/node/tmp/DELME.CIX";
+  std::string home_ = Native("/node"), outbound_ = Native("/node/out"),
+              outtics_ = Native("/node/outtics"), netmail_ = Native("/node/net"),
+              reply_ = Native("/node/reply"), work_ = Native("/node/tmp/DELME.CIX");
   TsSetup setup_{};
   TsAddress from_{};
   TsLinkCopy link_{};
 };
 
 TEST_F(MailerRequestTest, TossQueueCallFillsEveryField) {
-  MailerRequest request = TossQueueRequest(setup_, from_, link_, 'N', "/files/A.ZIP");
+  MailerRequest request = TossQueueRequest(setup_, from_, link_, 'N', Native("/files/A.ZIP"));
   const TsMailerRequest& r = request.record();
-  EXPECT_EQ(Text(r.home), "/node");
-  EXPECT_EQ(Text(r.outbound), "/node/out");
-  EXPECT_EQ(Text(r.outtics), "/node/outtics");
-  EXPECT_EQ(Text(r.netmail), "/node/net");
-  EXPECT_EQ(Text(r.netmail_reply), "/node/reply");
+  EXPECT_EQ(Text(r.home), Native("/node"));
+  EXPECT_EQ(Text(r.outbound), Native("/node/out"));
+  EXPECT_EQ(Text(r.outtics), Native("/node/outtics"));
+  EXPECT_EQ(Text(r.netmail), Native("/node/net"));
+  EXPECT_EQ(Text(r.netmail_reply), Native("/node/reply"));
   ASSERT_NE(+r.from, nullptr);
   EXPECT_NE(+r.from, &from_);
   EXPECT_EQ(+r.from->node, 1);
   EXPECT_EQ(+r.main_zone, 2);
-  EXPECT_EQ(Text(r.temp), "/node/tmp");
+  EXPECT_EQ(Text(r.temp), Native("/node/tmp"));
   EXPECT_EQ(std::memcmp(&r.link, &link_, sizeof link_), 0);
   EXPECT_EQ(r.action, 'N');
-  EXPECT_EQ(Text(r.file), "/files/A.ZIP");
+  EXPECT_EQ(Text(r.file), Native("/files/A.ZIP"));
   EXPECT_EQ(+r.reserved, nullptr);
 }
 
@@ -65,7 +70,7 @@ TEST_F(MailerRequestTest, TossDirectoryCallLeavesHomeActionAndFile) {
   EXPECT_EQ(+r.home, nullptr);
   EXPECT_EQ(r.action, 0);
   EXPECT_EQ(+r.file, nullptr);
-  EXPECT_EQ(Text(r.outtics), "/node/outtics");
+  EXPECT_EQ(Text(r.outtics), Native("/node/outtics"));
   EXPECT_NE(+r.from, nullptr);
   EXPECT_EQ(std::memcmp(&r.link, &link_, sizeof link_), 0);
 }
@@ -74,11 +79,11 @@ TEST_F(MailerRequestTest, TicWriterCallPutsOutboundInPlaceOfOuttics) {
   MailerRequest request = TicWriterDirectoryRequest(setup_, from_, TsShortAddress{2, 5020, 77, 3});
   const TsMailerRequest& r = request.record();
   EXPECT_EQ(+r.home, nullptr);
-  EXPECT_EQ(Text(r.outbound), "/node/out");
-  EXPECT_EQ(Text(r.outtics), "/node/out");
-  EXPECT_EQ(Text(r.netmail_reply), "/node/reply");
+  EXPECT_EQ(Text(r.outbound), Native("/node/out"));
+  EXPECT_EQ(Text(r.outtics), Native("/node/out"));
+  EXPECT_EQ(Text(r.netmail_reply), Native("/node/reply"));
   EXPECT_NE(+r.from, nullptr);
-  EXPECT_EQ(Text(r.temp), "/node/tmp");
+  EXPECT_EQ(Text(r.temp), Native("/node/tmp"));
   EXPECT_EQ(+r.link.point, 3);
   EXPECT_EQ(r.link.name[0], 0);
   EXPECT_EQ(+r.file, nullptr);
@@ -88,7 +93,7 @@ TEST_F(MailerRequestTest, PurgeDirectoryCallHasOutboundAndTheOwnAddressAtPointZe
   const TsAddress own{1, 100, 5, 9, nullptr, 1};
   MailerRequest request = PurgeDirectoryRequest(setup_, own);
   const TsMailerRequest& r = request.record();
-  EXPECT_EQ(Text(r.outbound), "/node/out");
+  EXPECT_EQ(Text(r.outbound), Native("/node/out"));
   EXPECT_EQ(+r.link.zone, 1);
   EXPECT_EQ(+r.link.net, 100);
   EXPECT_EQ(+r.link.node, 5);
@@ -100,18 +105,18 @@ TEST_F(MailerRequestTest, PurgeDirectoryCallHasOutboundAndTheOwnAddressAtPointZe
 }
 
 TEST_F(MailerRequestTest, PurgeCallSearchesTheGivenDirectoryForTheUpperCasedPath) {
-  MailerRequest request = PurgeRequest(setup_, "/out/zone1", "/files/pass/a.zip");
+  MailerRequest request = PurgeRequest(setup_, Native("/out/zone1"), Native("/files/pass/a.zip"));
   const TsMailerRequest& r = request.record();
-  EXPECT_EQ(Text(r.home), "/node");
-  EXPECT_EQ(Text(r.outbound), "/out/zone1");
+  EXPECT_EQ(Text(r.home), Native("/node"));
+  EXPECT_EQ(Text(r.outbound), Native("/out/zone1"));
   EXPECT_EQ(+r.outtics, nullptr);
-  EXPECT_EQ(Text(r.netmail), "/node/net");
-  EXPECT_EQ(Text(r.netmail_reply), "/node/reply");
+  EXPECT_EQ(Text(r.netmail), Native("/node/net"));
+  EXPECT_EQ(Text(r.netmail_reply), Native("/node/reply"));
   EXPECT_EQ(+r.from, nullptr);
   EXPECT_EQ(+r.main_zone, 2);
-  EXPECT_EQ(Text(r.temp), "/node/tmp");
+  EXPECT_EQ(Text(r.temp), Native("/node/tmp"));
   EXPECT_EQ(+r.link.zone, 0);
-  EXPECT_EQ(Text(r.file), "/FILES/PASS/A.ZIP");
+  EXPECT_EQ(Text(r.file), Native("/FILES/PASS/A.ZIP"));
 }
 
 }  // namespace

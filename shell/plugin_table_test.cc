@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "support/list.h"
+#include "support/test_helpers.h"
 
 namespace tessera::shell {
 namespace {
+
+using support::testing::Native;
 
 // A configuration line list as CORE.DLL hands it over.
 class ConfigLines {
@@ -32,18 +35,18 @@ class ConfigLines {
 
 TEST(PluginFolderTest, FirstPluginsdirLineWithWin32Appended) {
   const ConfigLines lines({"LOG /node/log", "pluginsdir /node/plugins/", "PLUGINSDIR /other"});
-  EXPECT_EQ(PluginFolder(lines.get(), "WIN32"), "/NODE/PLUGINS/WIN32");
+  EXPECT_EQ(PluginFolder(lines.get(), "WIN32"), Native("/NODE/PLUGINS/WIN32"));
 }
 
 TEST(PluginFolderTest, BackslashesAreSeparators) {
   const ConfigLines lines({"PLUGINSDIR plugins\\"});
-  EXPECT_EQ(PluginFolder(lines.get(), "WIN32"), "PLUGINS/WIN32");
+  EXPECT_EQ(PluginFolder(lines.get(), "WIN32"), Native("PLUGINS/WIN32"));
 }
 
 TEST(PluginFolderTest, WithoutPluginsdirTheRootFolder) {
   const ConfigLines lines({"; PLUGINSDIR /commented", "LOG /node/log"});
-  EXPECT_EQ(PluginFolder(lines.get(), "WIN32"), "/WIN32");
-  EXPECT_EQ(PluginFolder(nullptr, "WIN32"), "/WIN32");
+  EXPECT_EQ(PluginFolder(lines.get(), "WIN32"), Native("/WIN32"));
+  EXPECT_EQ(PluginFolder(nullptr, "WIN32"), Native("/WIN32"));
 }
 
 }  // namespace

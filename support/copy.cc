@@ -27,8 +27,10 @@ bool Fail(const std::string& text) {
   return false;
 }
 
+// Names differing only in case are one file: POSIX resolves them to one spelling, and
+// Windows file systems ignore case (where Resolve keeps the spelling given).
 bool SamePath(std::string_view a, std::string_view b) {
-  return a == b || platform::Resolve(a) == platform::Resolve(b);
+  return a == b || Upper(platform::Resolve(a)) == Upper(platform::Resolve(b));
 }
 
 // What a copy needs to know besides the two paths.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/file_access.h"
@@ -112,12 +113,14 @@ TEST_F(CopyTest, SureSwapDisabledIsLoggedForEveryCopy) {
 }
 
 TEST_F(CopyTest, MoveRenamesWithinOneFileSystem) {
-  // A second link shows that the file itself moved: a copy would have one link.
+  // A second link shows that the file itself moved: what is written through the link is
+  // in the target, which a copy would not share (link counts are not known on Windows).
   fs::create_hard_link(source_, dir_ / "LINK");
   EXPECT_TRUE(CopyTo(target_, "", CopyMode::kMove));
   EXPECT_FALSE(fs::exists(source_));
   EXPECT_EQ(testing::TempDir::Read(target_), "new contents");
-  EXPECT_EQ(fs::hard_link_count(target_), 2u);
+  std::ofstream(dir_ / "LINK", std::ios::binary | std::ios::in) << "NEW";
+  EXPECT_EQ(testing::TempDir::Read(target_), "NEW contents");
 }
 
 TEST_F(CopyTest, MoveWithoutRenamingCopiesThenDeletesTheSource) {

@@ -8,7 +8,9 @@
 namespace tessera::support {
 
 std::string RemoveTrailingSeparator(std::string_view path) {
-  if (path.size() > 1 && path.back() == platform::Separator()) path.remove_suffix(1);
+  // A root keeps its separator: "C:" alone names the drive's current directory, not "C:\".
+  const std::size_t root = platform::DriveLetter(path) != 0 ? 3 : 1;
+  if (path.size() > root && path.back() == platform::Separator()) path.remove_suffix(1);
   return std::string(path);
 }
 

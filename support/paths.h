@@ -7,7 +7,7 @@
 
 namespace tessera::support {
 
-// `path` without one trailing separator (a path that is only the separator is kept).
+// `path` without one trailing separator (a root, "/", "\" or "C:\", is kept).
 std::string RemoveTrailingSeparator(std::string_view path);
 
 // A configured path in the platform's form: foreign separators turned into the platform's

@@ -29,8 +29,11 @@ TEST(PathsTest, Separators) {
 TEST(PathsTest, NormalisePathGivesThePlatformsForm) {
   const std::string s(1, platform::Separator());
   EXPECT_EQ(NormalisePath("FILES\\\\NEW//AREA\\"), "FILES" + s + "NEW" + s + "AREA");
-  EXPECT_EQ(NormalisePath(s + s + "FILES"), s + "FILES");
-  EXPECT_EQ(NormalisePath(s), s);
+  // A path from the root gets the current drive on Windows (nothing on POSIX), and the root
+  // keeps its separator.
+  const std::string drive = platform::CurrentDrive();
+  EXPECT_EQ(NormalisePath(s + s + "FILES"), drive + s + "FILES");
+  EXPECT_EQ(NormalisePath(s), drive + s);
   EXPECT_EQ(NormalisePath(""), "");
 }
 
@@ -74,7 +77,10 @@ TEST(PathsTest, MakeDirectoriesCreatesEveryMissingParent) {
 
 TEST(PathsTest, DriveAndFreeSpace) {
   testing::TempDir dir;
-  EXPECT_EQ(DriveNumber(dir.path()), 0);
+  // Every path is on drive 0 on POSIX; A is 1 on Windows.
+  const char letter = platform::DriveLetter(dir.path());
+  EXPECT_EQ(DriveNumber(dir.path()), letter == 0 ? 0 : letter - 'A' + 1);
+  EXPECT_EQ(DriveNumber("FILES"), 0);
   int64_t free = FreeSpace(dir.path());
   EXPECT_GE(free, 0);
   EXPECT_LE(free, 2147483647);

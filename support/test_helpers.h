@@ -2,6 +2,8 @@
 // sink that keeps every line.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -9,11 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "support/log_sink.h"
 
 namespace tessera::support::testing {
+
+// `path`, written with "/", in the platform's separators: the form of expected paths.
+inline std::string Native(std::string_view path) {
+  return std::filesystem::path(path).make_preferred().string();
+}
 
 // A fresh folder under the system's temporary directory, removed with its contents.
 class TempDir {
@@ -32,7 +37,10 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   std::string path() const { return path_.string(); }
-  std::string operator/(std::string_view name) const { return (path_ / name).string(); }
+  // `name` may hold "/": the path comes back with the platform's separators throughout.
+  std::string operator/(std::string_view name) const {
+    return (path_ / name).make_preferred().string();
+  }
 
   // Writes `contents` (binary) into `name` below the folder and returns its path.
   std::string Write(std::string_view name, std::string_view contents) const {

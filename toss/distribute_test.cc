@@ -5,6 +5,7 @@
 
 #include "support/address.h"
 #include "support/list.h"
+#include "support/paths.h"
 #include "toss/toss_pipeline_test_support.h"
 
 namespace tessera::toss {
@@ -80,11 +81,12 @@ TEST_F(DistributeTest, EachLinkGetsTheFileThenItsTicInSlotOrder) {
   for (const std::string& call : host_.calls) {
     if (call.starts_with("N ") || call.starts_with("K ")) queued.push_back(call.substr(0, 13));
   }
-  EXPECT_EQ(queued, (std::vector<std::string>{"N 9:999/1.0 /", "K 9:999/1.0 /", "N 9:999/59.0 ",
-                                              "K 9:999/59.0 "}));
+  const std::string root = dir_.path().substr(0, 1);  // the paths' first character
+  EXPECT_EQ(queued, (std::vector<std::string>{"N 9:999/1.0 " + root, "K 9:999/1.0 " + root,
+                                              "N 9:999/59.0 ", "K 9:999/59.0 "}));
   EXPECT_EQ(host_.Calls("N ")[0], "N 9:999/1.0 " + file);
   const std::string tic_path = host_.Calls("K ")[1].substr(std::string("K 9:999/59.0 ").size());
-  EXPECT_TRUE(tic_path.starts_with(outbound_ + "/QZ")) << tic_path;
+  EXPECT_TRUE(tic_path.starts_with(support::JoinPath(outbound_, "QZ"))) << tic_path;
   const std::string written = testing::TempDir::Read(tic_path);
   EXPECT_NE(written.find("\r\nDestination 9:999/59.0, \r\n"), std::string::npos) << written;
   EXPECT_NE(written.find("\r\nSeenby 9:999/58\r\nSeenby 9:999/1\r\nSeenby 9:999/59\r\n"
@@ -152,9 +154,9 @@ TEST_F(DistributeTest, TheJournalSaysWhatEachLinkStillMisses) {
   const std::vector<std::string> tics = host_.Calls("K ");
   ASSERT_EQ(tics.size(), 2u);
   EXPECT_FALSE(Exists("OUT/QZHALF.TIC"));
-  EXPECT_TRUE(tics[0].starts_with("K 9:999/1.0 " + outbound_ + "/QZ")) << tics[0];
-  EXPECT_NE(tics[0], "K 9:999/1.0 " + outbound_ + "/QZHALF.TIC");
-  EXPECT_EQ(tics[1], "K 9:999/59.0 " + outbound_ + "/QZWHOLE.TIC");
+  EXPECT_TRUE(tics[0].starts_with("K 9:999/1.0 " + support::JoinPath(outbound_, "QZ"))) << tics[0];
+  EXPECT_NE(tics[0], "K 9:999/1.0 " + support::JoinPath(outbound_, "QZHALF.TIC"));
+  EXPECT_EQ(tics[1], "K 9:999/59.0 " + support::JoinPath(outbound_, "QZWHOLE.TIC"));
   const std::optional<JournalState> read = TossJournal::Read(dir_ / "TOSS.JNL");
   ASSERT_TRUE(read);
   EXPECT_TRUE(read->links.at("9:999/1.0").sent);

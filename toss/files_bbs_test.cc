@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/list.h"
+#include "support/paths.h"
 #include "support/test_helpers.h"
 #include "toss/files_bbs_dedupe.h"
 #include "toss/toss_test_support.h"
@@ -43,7 +44,7 @@ class FilesBbsTest : public ::testing::Test {
     PutDescriptionInLists(setup_, area_, tic.get(), &index_);
   }
   std::string List(const std::string& name = "FILES.BBS") const {
-    return TempDir::Read(area_ + "/" + name);
+    return TempDir::Read(support::JoinPath(area_, name));
   }
 
   TempDir dir_;
@@ -87,9 +88,10 @@ TEST_F(FilesBbsTest, AReplacedFileKeepsItsFirstEntryUnlessDuplicatesAreAllowed) 
 
 TEST_F(FilesBbsTest, AListThatCannotBeOpenedIsPassedOver) {
   support::ListAppend(setup_.files_bbs, support::CopyText("DESCRIPT.ION"));
-  std::filesystem::create_directories(area_ + "/FILES.BBS");  // a folder, not a list
+  std::filesystem::create_directories(
+      support::JoinPath(area_, "FILES.BBS"));  // a folder, not a list
   Put("NEW.ZIP", {}, "Text");
-  EXPECT_TRUE(log_.Has("!Error open " + area_ + "/FILES.BBS")) << log_.All();
+  EXPECT_TRUE(log_.Has("!Error open " + support::JoinPath(area_, "FILES.BBS"))) << log_.All();
   EXPECT_EQ(List("DESCRIPT.ION"), "NEW.ZIP Text\r\n");
 }
 
@@ -126,7 +128,7 @@ TEST_F(FilesBbsTest, EndsAsTheLineByLineRewriteWouldLeaveIt) {
       {"a carriage return before the line end", "A.ZIP One\r\r\n"},
   };
   for (const Case& c : cases) {
-    std::filesystem::remove(area_ + "/FILES.BBS");
+    std::filesystem::remove(support::JoinPath(area_, "FILES.BBS"));
     if (!c.before.empty()) dir_.Write("area/FILES.BBS", c.before);
     const std::vector<std::string> appended = {"NEW.ZIP New", kIndent + "NEW.ZIP continued"};
     Put("NEW.ZIP", {"New", "NEW.ZIP continued"});
@@ -139,7 +141,8 @@ TEST_F(FilesBbsTest, ANewFileIsAppendedWithoutRewritingTheList) {
   for (int i = 0; i < 200; ++i) before += "F" + std::to_string(i) + ".ZIP File\r\n";
   dir_.Write("area/FILES.BBS", before);
   // A second name of the same file: a rewrite would put a new file in the first name's place.
-  std::filesystem::create_hard_link(area_ + "/FILES.BBS", area_ + "/LINK.BBS");
+  std::filesystem::create_hard_link(support::JoinPath(area_, "FILES.BBS"),
+                                    support::JoinPath(area_, "LINK.BBS"));
   Put("NEW1.ZIP", {"One"});
   Put("NEW2.ZIP", {"Two", "lines"});
   EXPECT_EQ(List("LINK.BBS"), before + "NEW1.ZIP One\r\nNEW2.ZIP Two\r\n" + kIndent + "lines\r\n");
@@ -147,7 +150,7 @@ TEST_F(FilesBbsTest, ANewFileIsAppendedWithoutRewritingTheList) {
 
   // Another program adding an entry is noticed, and the older entry wins.
   {
-    std::ofstream append(area_ + "/FILES.BBS", std::ios::app | std::ios::binary);
+    std::ofstream append(support::JoinPath(area_, "FILES.BBS"), std::ios::app | std::ios::binary);
     append << "NEW3.ZIP Added by the BBS\r\n";
   }
   Put("NEW3.ZIP", {"From the toss"});

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "support/paths.h"
 #include "toss/toss_pipeline_test_support.h"
 
 namespace tessera::toss {
@@ -20,7 +21,7 @@ TEST_F(InboundScanTest, NamesUpperCaseAndAnnouncedSizes) {
   Inbound("D.TIC", "File ../../etc/passwd\r\n");    // never looked up
   Inbound(".E.TIC", "Size 1000\r\n");               // hidden
   Inbound("SKIP.TIC", "Size 1000\r\n");
-  std::filesystem::create_directories(inbound_ + "/DIR.TIC");
+  std::filesystem::create_directories(support::JoinPath(inbound_, "DIR.TIC"));
   Inbound("NOT.ZIP", "Size 1000\r\n");
   const InboundScan scan = ScanInbound(setup_, "SKIP.TIC");
   std::vector<std::string> names;

@@ -13,6 +13,7 @@
 #include "support/fileecho_flags.h"
 #include "support/forward_database.h"
 #include "support/list.h"
+#include "support/paths.h"
 #include "support/test_helpers.h"
 #include "toss/toss_test_support.h"
 
@@ -157,7 +158,7 @@ TEST_F(CreateFileechoTest, AppendsTheBlockCreatesTheDirectoryAndAddsTheRecord) {
   Group(0)->flags = static_cast<TsFileechoFlags*>(std::malloc(sizeof(TsFileechoFlags)));
   *Group(0)->flags = flags;
   ASSERT_TRUE(Create("FIDO.FILES.ARCHIVE"));
-  const std::string path = base_ + "/FIDOFILE.SAR";
+  const std::string path = support::JoinPath(base_, "FIDOFILE.SAR");
   EXPECT_EQ(Appended(),
             "\r\nFechoArea FIDO.FILES.ARCHIVE\r\n"
             "Desc      \"Archive of Fido files\"\r\n"
@@ -283,13 +284,13 @@ TEST_F(CreateFileechoTest, ThirtyLinksWrapIntoSeveralLines) {
 }
 
 TEST_F(CreateFileechoTest, ADirectoryOfAnotherFileechoGetsACounter) {
-  std::filesystem::create_directories(base_ + "/ABCDEFGH.IJK");
+  std::filesystem::create_directories(support::JoinPath(base_, "ABCDEFGH.IJK"));
   auto* other = static_cast<TsFileecho*>(std::calloc(1, sizeof(TsFileecho)));
-  other->path = support::CopyText((base_ + "/ABCDEFGH.IJK").c_str());
+  other->path = support::CopyText((support::JoinPath(base_, "ABCDEFGH.IJK")).c_str());
   support::ListAppend(setup_.fileechos, other);
   ASSERT_TRUE(Create("ABCDEFGHIJK"));
-  EXPECT_EQ(TextOf(Created()->path), base_ + "/ABCDEFGH.IJ0");
-  EXPECT_TRUE(std::filesystem::is_directory(base_ + "/ABCDEFGH.IJ0"));
+  EXPECT_EQ(TextOf(Created()->path), support::JoinPath(base_, "ABCDEFGH.IJ0"));
+  EXPECT_TRUE(std::filesystem::is_directory(support::JoinPath(base_, "ABCDEFGH.IJ0")));
 }
 
 // A run killed after the block was written and before FORWARD.DAT was leaves requests of a

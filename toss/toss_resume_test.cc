@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "support/paths.h"
 #include "toss/toss.h"
 #include "toss/toss_journal.h"
 #include "toss/toss_pipeline_test_support.h"
@@ -117,7 +118,8 @@ TEST_F(TossResumeTest, AKillBeforeAnyCallToThePluginsIsFinishedByTheNextRun) {
   ExpectTossedOnce(host_.calls);
   ASSERT_GT(points.size(), 10u);
   int journaled = 0;
-  for (const KillPoint& point : points) journaled += fs::exists(point.folder + "/TOSS.JNL") ? 1 : 0;
+  for (const KillPoint& point : points)
+    journaled += fs::exists(support::JoinPath(point.folder, "TOSS.JNL")) ? 1 : 0;
   EXPECT_GE(journaled, 6);  // toss_aftertic, then each link's update, directory and queue calls
 
   for (const KillPoint& point : points) {
@@ -151,7 +153,7 @@ TEST_F(TossResumeTest, AStoreThatCopiedButDidNotDeleteItsSourceIsNotDoneTwice) {
 }
 
 TEST_F(TossResumeTest, AStoredFileThatIsGoneLeavesTheTicToTheNextRun) {
-  fs::remove(inbound_ + "/FILE.ZIP");
+  fs::remove(support::JoinPath(inbound_, "FILE.ZIP"));
   WriteJournal("");
   Toss(setup_, host_);
   EXPECT_TRUE(log_.Has("!Unable resume toss of GOOD.TIC: file FILE.ZIP is missing")) << log_.All();
@@ -162,7 +164,7 @@ TEST_F(TossResumeTest, AStoredFileThatIsGoneLeavesTheTicToTheNextRun) {
 
 TEST_F(TossResumeTest, ADoneTicOnlyLeavesTheInbound) {
   dir_.Write("FIDO/FILE.ZIP", "hello");
-  fs::remove(inbound_ + "/FILE.ZIP");
+  fs::remove(support::JoinPath(inbound_, "FILE.ZIP"));
   WriteJournal("STORED\r\nKEPT\r\nDUPE\r\nPASS\r\nPROCESSED 5 " + testing::CrcOf("hello") +
                "\r\nDONE\r\n");
   Toss(setup_, host_);
@@ -173,7 +175,7 @@ TEST_F(TossResumeTest, ADoneTicOnlyLeavesTheInbound) {
 }
 
 TEST_F(TossResumeTest, AJournalWhoseTicIsGoneIsDropped) {
-  fs::remove(inbound_ + "/GOOD.TIC");
+  fs::remove(support::JoinPath(inbound_, "GOOD.TIC"));
   WriteJournal("");
   Toss(setup_, host_);
   EXPECT_TRUE(log_.Has("!Unable resume toss of GOOD.TIC: its tic is gone")) << log_.All();
@@ -201,7 +203,8 @@ TEST_F(TossResumeTest, ATicKilledWhileMovingAsideFollowsItsFile) {
     SCOPED_TRACE(c.aside);
     GoodTic();
     fs::create_directories(dir_ / c.folder);
-    fs::rename(inbound_ + "/FILE.ZIP", dir_ / (std::string(c.folder) + "/FILE.ZIP"));
+    fs::rename(support::JoinPath(inbound_, "FILE.ZIP"),
+               dir_ / (std::string(c.folder) + "/FILE.ZIP"));
     dir_.Write("TOSS.JNL", "TIC GOOD.TIC\r\nAREA FIDO.FILES\r\nFILE FILE.ZIP\r\nCRC " +
                                testing::CrcOf("hello") + "\r\nSIZE 5\r\nDEST " +
                                (dir_ / (std::string(c.folder) + "/FILE.ZIP")) + "\r\nASIDE " +

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "support/list.h"
+#include "support/paths.h"
 #include "toss/toss_pipeline_test_support.h"
 
 namespace tessera::toss {
@@ -73,7 +74,8 @@ TEST_F(TossTest, AGoodTicIsStoredKeptRecordedAndSentToTheOtherLinks) {
   EXPECT_EQ(host_.Calls("N "),
             (std::vector<std::string>{"N 9:999/1.0 " + file, "N 9:999/59.0 " + file}));
   EXPECT_EQ(host_.Calls("K ").size(), 2u);
-  EXPECT_TRUE(log_.Has("*Tossing " + support::Upper(inbound_ + "/GOOD.TIC") + " (1/1)"))
+  EXPECT_TRUE(
+      log_.Has("*Tossing " + support::Upper(support::JoinPath(inbound_, "GOOD.TIC")) + " (1/1)"))
       << log_.All();
   EXPECT_TRUE(log_.Has("+Toss library started."));
   EXPECT_TRUE(log_.Has("+Toss library stopped."));
@@ -203,7 +205,7 @@ TEST_F(TossTest, APassthroughFileIsRecordedForPurge) {
 TEST_F(TossTest, MaxWaitFileKeepsATicWhoseFileIsMissingUntilItIsOld) {
   setup_.max_wait_file = 2;
   GoodTic();
-  std::filesystem::remove(inbound_ + "/FILE.ZIP");
+  std::filesystem::remove(support::JoinPath(inbound_, "FILE.ZIP"));
   Run();
   EXPECT_TRUE(log_.Has("!Waiting FILE.ZIP file. Tic skipped.")) << log_.All();
   EXPECT_TRUE(Exists("IN/GOOD.TIC"));
@@ -211,7 +213,7 @@ TEST_F(TossTest, MaxWaitFileKeepsATicWhoseFileIsMissingUntilItIsOld) {
 
   // Three days later the TIC is refused.
   std::filesystem::last_write_time(
-      inbound_ + "/GOOD.TIC",
+      support::JoinPath(inbound_, "GOOD.TIC"),
       std::filesystem::file_time_type::clock::now() - std::chrono::hours(72));
   Run();
   EXPECT_FALSE(Exists("IN/GOOD.TIC"));
@@ -225,14 +227,15 @@ TEST_F(TossTest, MaxWaitFileKeepsATicWhoseFileIsMissingUntilItIsOld) {
 
 TEST_F(TossTest, WithoutMaxWaitFileAMissingFileIsRefusedAtOnce) {
   GoodTic();
-  std::filesystem::remove(inbound_ + "/FILE.ZIP");
+  std::filesystem::remove(support::JoinPath(inbound_, "FILE.ZIP"));
   Run();
   EXPECT_TRUE(Exists("BAD/GOOD.TIC"));
 }
 
 TEST_F(TossTest, AFileBinkdRenamedIsTakenUnderTheTicsName) {
   GoodTic();
-  std::filesystem::rename(inbound_ + "/FILE.ZIP", inbound_ + "/FIL0.ZIP");
+  std::filesystem::rename(support::JoinPath(inbound_, "FILE.ZIP"),
+                          support::JoinPath(inbound_, "FIL0.ZIP"));
   Inbound("FIL1.ZIP", "other");  // same length, another CRC
   Run();
   EXPECT_EQ(Read("FIDO/FILE.ZIP"), "hello");
@@ -243,7 +246,7 @@ TEST_F(TossTest, AFileBinkdRenamedIsTakenUnderTheTicsName) {
 
 TEST_F(TossTest, ARenamedFileThatAnotherTicNamesIsLeftToIt) {
   GoodTic("A.TIC");
-  std::filesystem::remove(inbound_ + "/FILE.ZIP");
+  std::filesystem::remove(support::JoinPath(inbound_, "FILE.ZIP"));
   Inbound("FIL0.ZIP", "hello");
   Inbound("B.TIC",
           Read("IN/A.TIC").replace(Read("IN/A.TIC").find("File FILE.ZIP"), 13, "File FIL0.ZIP"));

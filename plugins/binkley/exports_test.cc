@@ -27,6 +27,7 @@ uint8_t TS_CALL binkley_purge(TsMailerRequest* request);
 
 namespace {
 
+using tessera::support::testing::Native;
 using tessera::support::testing::TempDir;
 
 std::vector<std::string>& ServiceLog() {
@@ -113,10 +114,10 @@ TEST_F(ExportsTest, IdentifiesForTheHostVersion) {
 TEST_F(ExportsTest, DirectoriesAreCreatedInLowerCase) {
   EXPECT_EQ(Directory(Request(2, 5020, 52, 0)), outbound_);
   EXPECT_EQ(Directory(Request(1, 123, 45, 0)), outbound_ + ".001");
-  EXPECT_EQ(Directory(Request(2, 5020, 52, 3)), outbound_ + "/139c0034.pnt");
-  EXPECT_EQ(Directory(Request(3, 1, 2, 1)), outbound_ + ".003/00010002.pnt");
+  EXPECT_EQ(Directory(Request(2, 5020, 52, 3)), outbound_ + Native("/139c0034.pnt"));
+  EXPECT_EQ(Directory(Request(3, 1, 2, 1)), outbound_ + Native(".003/00010002.pnt"));
   EXPECT_TRUE(std::filesystem::is_directory(outbound_ + ".001"));
-  EXPECT_TRUE(std::filesystem::is_directory(outbound_ + ".003/00010002.pnt"));
+  EXPECT_TRUE(std::filesystem::is_directory(outbound_ + Native(".003/00010002.pnt")));
 }
 
 TEST_F(ExportsTest, ExistingDirectoryKeepsItsSpelling) {
@@ -135,23 +136,23 @@ TEST_F(ExportsTest, QueueWritesTheRealPathWithTheFlavour) {
 
   Queue(Request(2, 5020, 52, 0, 'N', &data_upper));  // default flavour: hold
   Queue(Request(2, 5020, 52, 0, 'K', &tic_upper));
-  EXPECT_EQ(TempDir::Read(outbound_ + "/139c0034.hlo"), data + "\r\n^" + tic + "\r\n");
+  EXPECT_EQ(TempDir::Read(outbound_ + Native("/139c0034.hlo")), data + "\r\n^" + tic + "\r\n");
 
   TsMailerRequest crash = Request(2, 5020, 53, 0, 'N', &data);
   crash.link.route_flavour = 'C';  // the link's "&C"
   Queue(crash);
-  EXPECT_EQ(TempDir::Read(outbound_ + "/139c0035.clo"), data + "\r\n");
+  EXPECT_EQ(TempDir::Read(outbound_ + Native("/139c0035.clo")), data + "\r\n");
 
   StartRun('D');  // DEFAULTROUTEFLAGS D
   Queue(Request(1, 123, 45, 7, 'N', &data));
-  EXPECT_EQ(TempDir::Read(outbound_ + ".001/007b002d.pnt/00000007.dlo"), data + "\r\n");
-  EXPECT_FALSE(Exists(outbound_ + "/139c0034.bsy"));
+  EXPECT_EQ(TempDir::Read(outbound_ + Native(".001/007b002d.pnt/00000007.dlo")), data + "\r\n");
+  EXPECT_FALSE(Exists(outbound_ + Native("/139c0034.bsy")));
 }
 
 TEST_F(ExportsTest, MissingFileIsNotQueued) {
   std::string missing = dir_ / "files/none.zip";
   Queue(Request(2, 5020, 52, 0, 'N', &missing));
-  EXPECT_FALSE(Exists(outbound_ + "/139c0034.hlo"));
+  EXPECT_FALSE(Exists(outbound_ + Native("/139c0034.hlo")));
   ASSERT_FALSE(ServiceLog().empty());
   EXPECT_EQ(ServiceLog().back().substr(0, 14), "!BINKLEY.DLL: ");
 }
@@ -160,8 +161,8 @@ TEST_F(ExportsTest, NameWithALineEndCannotAddAFlowLine) {
   // Otherwise "a.zip\n^/etc/important" would make the mailer send and delete another file.
   std::string tricky = dir_.Write("files/a.zip\n^x.cfg", "data");
   Queue(Request(2, 5020, 52, 0, 'N', &tricky));
-  EXPECT_FALSE(Exists(outbound_ + "/139c0034.hlo"));
-  EXPECT_FALSE(Exists(home_ + "/BINKLEY.SPL"));
+  EXPECT_FALSE(Exists(outbound_ + Native("/139c0034.hlo")));
+  EXPECT_FALSE(Exists(home_ + Native("/BINKLEY.SPL")));
   ASSERT_FALSE(ServiceLog().empty());
   EXPECT_EQ(ServiceLog().back().substr(0, 48), "!BINKLEY.DLL: not queued, control characters in ");
 }
@@ -170,20 +171,20 @@ TEST_F(ExportsTest, BusyLinkIsHeldLoggedAndWrittenByTheNextRun) {
   std::string data = dir_.Write("files/a.zip", "data");
   dir_.Write("outbound/139c0034.bsy", "");
   Queue(Request(2, 5020, 52, 0, 'N', &data));
-  EXPECT_FALSE(Exists(outbound_ + "/139c0034.hlo"));
+  EXPECT_FALSE(Exists(outbound_ + Native("/139c0034.hlo")));
   ASSERT_FALSE(ServiceLog().empty());
-  EXPECT_EQ(ServiceLog().back(),
-            "*BINKLEY.DLL: link busy, holding " + data + " for " + outbound_ + "/139c0034.hlo");
+  EXPECT_EQ(ServiceLog().back(), "*BINKLEY.DLL: link busy, holding " + data + " for " + outbound_ +
+                                     Native("/139c0034.hlo"));
   // Still queued as far as the purge is concerned.
   EXPECT_TRUE(Purge(outbound_, data));
 
   afterwork(&setup_, nullptr);  // still busy: stays held
-  EXPECT_FALSE(Exists(outbound_ + "/139c0034.hlo"));
+  EXPECT_FALSE(Exists(outbound_ + Native("/139c0034.hlo")));
 
-  std::filesystem::remove(outbound_ + "/139c0034.bsy");
+  std::filesystem::remove(outbound_ + Native("/139c0034.bsy"));
   StartRun(0);
-  EXPECT_EQ(TempDir::Read(outbound_ + "/139c0034.hlo"), data + "\r\n");
-  EXPECT_FALSE(Exists(home_ + "/BINKLEY.SPL"));
+  EXPECT_EQ(TempDir::Read(outbound_ + Native("/139c0034.hlo")), data + "\r\n");
+  EXPECT_FALSE(Exists(home_ + Native("/BINKLEY.SPL")));
 }
 
 TEST_F(ExportsTest, PurgeCountsOnlyUnsentLines) {
@@ -258,11 +259,11 @@ TEST_F(ExportsTest, TicBoundariesAndTheEndsOfTheRunLetTheLinkGo) {
     std::string data = dir_.Write("files/" + std::string(name) + ".zip", "data");
     Queue(Request(2, 5020, 52, 0, 'N', &data));
     lines += data + "\r\n";
-    EXPECT_TRUE(Exists(outbound_ + "/139c0034.bsy")) << name;
+    EXPECT_TRUE(Exists(outbound_ + Native("/139c0034.bsy"))) << name;
     hook();
-    EXPECT_FALSE(Exists(outbound_ + "/139c0034.bsy")) << name;
+    EXPECT_FALSE(Exists(outbound_ + Native("/139c0034.bsy"))) << name;
   }
-  EXPECT_EQ(TempDir::Read(outbound_ + "/139c0034.hlo"), lines);
+  EXPECT_EQ(TempDir::Read(outbound_ + Native("/139c0034.hlo")), lines);
 }
 
 TEST_F(ExportsTest, FlagsOfOursLeftByAKilledRunGoAtTheStartOfTheNext) {
@@ -279,7 +280,7 @@ TEST_F(ExportsTest, FlagsOfOursLeftByAKilledRunGoAtTheStartOfTheNext) {
         ServiceLog().end())
         << flag;
   }
-  EXPECT_TRUE(Exists(outbound_ + "/139c0035.bsy"));
+  EXPECT_TRUE(Exists(outbound_ + Native("/139c0035.bsy")));
 }
 
 }  // namespace
