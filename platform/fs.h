@@ -57,7 +57,11 @@ bool DirectoryExists(std::string_view path);  // exists and is a directory
 // Each returns true on success and, on failure, leaves the reason in LastError().
 bool RemoveFile(std::string_view path);
 bool RenameFile(std::string_view from, std::string_view to);  // replaces `to` if present
-bool MakeDirectory(std::string_view path);                    // one level
+// Renames `from` to `to` only when nothing is named `to`: false, with LastError() EEXIST
+// (ERROR_ALREADY_EXISTS), when something is, so a name another program takes at the same
+// moment is never taken over. A file system without links (POSIX) gives its own error.
+bool RenameNew(std::string_view from, std::string_view to);
+bool MakeDirectory(std::string_view path);  // one level
 bool RemoveDirectory(std::string_view path);
 bool SetFileTime(std::string_view path, int64_t mtime);
 

@@ -67,8 +67,21 @@ bool RenameFile(std::string_view from, std::string_view to) {
   return true;
 }
 
+bool RenameNew(std::string_view from, std::string_view to) {
+  std::string real_from = Resolve(from);
+  std::string real_to = Resolve(to);
+  posix::EntryChange source(real_from);
+  posix::EntryChange target(real_to);
+  // link() never replaces; the second name goes after it.
+  if (link(real_from.c_str(), real_to.c_str()) != 0) return posix::Fail();
+  target.Added();
+  if (unlink(real_from.c_str()) == 0) source.Removed();
+  return true;
+}
+
 bool MakeDirectory(std::string_view path) {
-  return ChangeEntry(path, Change::kMakesDirectory, [](const char* real) { return mkdir(real, 0777); });
+  return ChangeEntry(path, Change::kMakesDirectory,
+                     [](const char* real) { return mkdir(real, 0777); });
 }
 
 bool RemoveDirectory(std::string_view path) {

@@ -145,6 +145,19 @@ TEST(EntryOperations, RenameReplacesAnExistingTarget) {
   EXPECT_EQ(LastError(), ENOENT);
 }
 
+TEST(EntryOperations, RenameNewNeverReplaces) {
+  TestDir dir;
+  ASSERT_TRUE(dir.Touch("flag.new", "ours"));
+  ASSERT_TRUE(dir.Touch("taken.bsy", "theirs"));
+  EXPECT_FALSE(RenameNew(dir / "flag.new", dir / "TAKEN.BSY"));
+  EXPECT_EQ(LastError(), EEXIST);
+  EXPECT_EQ(Contents(dir / "taken.bsy"), "theirs");
+  ASSERT_TRUE(RenameNew(dir / "flag.new", dir / "free.bsy"));
+  EXPECT_FALSE(dir.Exists("flag.new"));
+  EXPECT_EQ(Contents(dir / "free.bsy"), "ours");
+  EXPECT_TRUE(FileExists(dir / "FREE.BSY"));  // the directory cache knows it
+}
+
 TEST(EntryOperations, RemoveAndDirectories) {
   TestDir dir;
   EXPECT_FALSE(RemoveFile(dir / "none"));

@@ -28,6 +28,10 @@ bool RenameFile(std::string_view from, std::string_view to) {
          win32::Fail();
 }
 
+bool RenameNew(std::string_view from, std::string_view to) {
+  return MoveFileExA(Resolve(from).c_str(), Resolve(to).c_str(), 0) != 0 || win32::Fail();
+}
+
 bool MakeDirectory(std::string_view path) {
   return CreateDirectoryA(Resolve(path).c_str(), nullptr) != 0 || win32::Fail();
 }

@@ -11,8 +11,19 @@ namespace {
 // What our flags contain, so that we (and a sysop) can tell them from binkd's.
 constexpr std::string_view kSignature = "Tessera BINKLEY.DLL\r\n";
 
+// Creates the flag where none is. It appears with its signature in one step: a run killed
+// in between leaves no empty flag, which no later run would know for its own (the link
+// would stay busy). Where the file system cannot do that, the flag is made in place.
 bool Create(std::string_view path) {
+  const std::string temporary = std::string(path) + ".new";
   platform::File flag;
+  if (flag.Open(temporary, platform::OpenMode::kCreate) && flag.Write(kSignature) && flag.Close()) {
+    if (platform::RenameNew(temporary, path)) return true;
+    const bool taken = platform::FileExists(path);
+    platform::RemoveFile(temporary);
+    if (taken) return false;
+  }
+  flag.Close();
   if (!flag.Open(path, platform::OpenMode::kCreateNew)) return false;
   flag.Write(kSignature);
   flag.Close();

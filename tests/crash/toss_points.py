@@ -32,8 +32,11 @@ KINDS = [("good", 168), ("dupe", 8), ("password", 8), ("crc", 6), ("unknown", 4)
 KILL_KINDS = ["delay", "delay", ("write", ".hlo"), ("write", ".hlo"), ("write", "toss.jnl"),
               ("rename", ""), ("rename", ""), ("unlink", ""), ("write", ""), ("write", ".tic"),
               ("write", "tessera.dup"), ("write", "passtrou.dat"), ("write", "tessera.cfg"),
-              ("rename", "forward.dat"), "hook"]
+              ("rename", "forward.dat"), ("create", ""), ("create", ".bsy"), "hook"]
 HOOKS = ["toss_beforetic", "toss_updatescreen", "toss_aftertic"]
+# The first points: right after the first flow-file lines (a file's, then its TIC's) and
+# right after the first busy flag is created, before it says whose it is.
+FIRST_KILLS = ["write 1 .hlo", "write 2 .hlo", "create 1 .bsy"]
 FLOW_EXTENSIONS = (".flo", ".hlo", ".clo", ".dlo", ".ilo")
 
 
@@ -348,8 +351,8 @@ def run(bin_dir, work, points, rng):
     resumed = killed = 0
     for point in range(points):
         tessera = kills.fresh()
-        if point < 2:  # right after the first flow-file lines: a file's, then its TIC's
-            spec = "write %d .hlo" % (point + 1)
+        if point < len(FIRST_KILLS):
+            spec = FIRST_KILLS[point]
             kill, what = {"kill_after": spec}, "after " + spec
         else:
             kind = KILL_KINDS[point % len(KILL_KINDS)]

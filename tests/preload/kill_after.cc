@@ -1,8 +1,9 @@
 // kill_after.cc -- a library the kill tests preload (LD_PRELOAD) into tessera: it ends the
 // process with SIGKILL right after a chosen file-system call, or records every such call.
 //
-// The calls are write, rename and unlink, each counted only when it succeeded. The path of a
-// call is its file (for write the path the descriptor was opened with, for rename the target).
+// The calls are write, rename, unlink and create (an open that created its file), each
+// counted only when it succeeded. The path of a call is its file (for write the path the
+// descriptor was opened with, for rename the target).
 //
 // TESSERA_KILL_AFTER="<call> <n> [<part>]": the n-th <call> whose path holds <part> (letter
 // case ignored; every path without one) is done, then the process is killed, so the disk
@@ -12,6 +13,9 @@
 //
 // It intercepts the C library itself, so it has to use the system's headers: it is a test
 // tool, never part of a program.
+// It defines open and open64 itself: the headers must not make the one the other.
+#undef _FILE_OFFSET_BITS
+#undef _TIME_BITS
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +34,7 @@ namespace {
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
 using RenameFunction = int (*)(const char*, const char*);
 using UnlinkFunction = int (*)(const char*);
+using OpenFunction = int (*)(const char*, int, ...);
 
 template <typename Function>
 Function Next(const char* name) {
@@ -70,7 +76,10 @@ KillPoint& Point() {
 int TraceFile() {
   static int fd = [] {
     const char* path = std::getenv("TESSERA_KILL_TRACE");
-    return path == nullptr ? -1 : open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // The real open: the trace itself is not traced.
+    return path == nullptr
+               ? -1
+               : Next<OpenFunction>("open")(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   }();
   return fd;
 }
@@ -116,3 +125,36 @@ extern "C" int unlink(const char* path) {
   if (result == 0) Done("unlink", path);
   return result;
 }
+
+namespace {
+
+// An open that may create its file: "create" when the file was not there before.
+int OpenCounted(const char* name, const char* path, int flags, mode_t mode) {
+  static OpenFunction real_open = Next<OpenFunction>("open");
+  static OpenFunction real_open64 = Next<OpenFunction>("open64");
+  OpenFunction real =
+      std::strcmp(name, "open") == 0 || real_open64 == nullptr ? real_open : real_open64;
+  const bool creating = (flags & O_CREAT) != 0 && access(path, F_OK) != 0;
+  const int fd = real(path, flags, mode);
+  if (fd >= 0 && creating && fd != TraceFile()) Done("create", path);
+  return fd;
+}
+
+mode_t ModeOf(int flags, va_list arguments) {
+  return (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+}
+
+}  // namespace
+
+// open and open64 are one call under two names.
+#define KILL_AFTER_OPEN(name)                             \
+  extern "C" int name(const char* path, int flags, ...) { \
+    va_list arguments;                                    \
+    va_start(arguments, flags);                           \
+    const mode_t mode = ModeOf(flags, arguments);         \
+    va_end(arguments);                                    \
+    return OpenCounted(#name, path, flags, mode);         \
+  }
+
+KILL_AFTER_OPEN(open)
+KILL_AFTER_OPEN(open64)
