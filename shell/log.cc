@@ -1,9 +1,8 @@
-// log.cc -- the log object: start and stop lines, the mark filter, one append per line.
+// log.cc -- the log object: start and stop lines, the mark filter, one write per line.
 #include "shell/log.h"
 
 #include "platform/console.h"
 #include "support/dates.h"
-#include "support/file_access.h"
 #include "support/log_sink.h"
 #include "support/text.h"
 
@@ -33,18 +32,18 @@ std::string LogLine(char mark, std::string_view stamp, std::string_view text) {
   return line;
 }
 
-bool Log::Append(std::string_view lines) const {
-  support::TextFile file;
-  if (!support::OpenText(support::CreateIfMissing::kYes, support::TextMode::kAppend, file_name_,
-                         &file)) {
-    return false;
-  }
-  const bool written = file.Write(lines);
-  return support::CloseText(support::DeleteAfter::kNo, &file) && written;
+bool Log::Append(std::string_view lines) {
+  // Appending creates a missing file.
+  if (!file_.IsOpen() && !file_.Open(file_name_, platform::OpenMode::kAppend)) return false;
+  if (file_.Write(lines)) return true;
+  // Closed, so that the next line opens the file again instead of failing on this handle.
+  file_.Close();
+  return false;
 }
 
 bool Log::Open(std::string_view program_name, std::string_view file_name) {
   if (file_name.empty()) return false;
+  if (file_name != file_name_) file_.Close();
   file_name_ = file_name;
   program_name_ = program_name.empty() ? std::string("Unknown program") : std::string(program_name);
   if (open_) return true;
@@ -85,7 +84,8 @@ void Log::Close() {
   lines += kLineEnd;
   lines += "+ " + stamp + " " + program_name_ + " stopped.";
   lines += kLineEnd;
-  if (!Append(lines)) ConsoleLine("! " + stamp + " Log plugin stop failed!");
+  const bool written = Append(lines);
+  if (!(file_.Close() && written)) ConsoleLine("! " + stamp + " Log plugin stop failed!");
   open_ = false;
   file_name_.clear();
   program_name_.clear();

@@ -65,10 +65,11 @@ class LogFileTest : public testing::Test {
     log_.SetMarks(marks_);
   }
 
-  // The log's lines with every stamp replaced by "STAMP".
-  std::vector<std::string> Lines() {
+  // The lines of the log (or of `path`) with every stamp replaced by "STAMP".
+  std::vector<std::string> Lines() { return Lines(path_); }
+  static std::vector<std::string> Lines(const std::string& path) {
     std::string contents;
-    if (!platform::ReadWholeFile(path_, &contents)) return {};
+    if (!platform::ReadWholeFile(path, &contents)) return {};
     static const std::regex stamp("[0-9]{2} [A-Z][a-z]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -164,6 +165,46 @@ TEST_F(LogFileTest, OpenWhileOpenTakesOverTheNamesOnly) {
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[1], "+ STAMP Unknown program started ...");
   EXPECT_EQ(lines[5], "+ STAMP Second stopped.");
+}
+
+TEST_F(LogFileTest, TheRunKeepsWritingToTheFileItStartedEvenWhenRenamed) {
+  SetMarks("~");
+  ASSERT_TRUE(log_.Open("P", path_));
+  const std::string moved = (dir_ / "old.log").string();
+  ASSERT_TRUE(platform::RenameFile(path_, moved));
+  log_.Write('!', "after the rename");
+  log_.Close();
+  EXPECT_FALSE(std::filesystem::exists(path_));
+  EXPECT_EQ(Lines(moved), (std::vector<std::string>{
+                              "",
+                              "+ STAMP P started ...",
+                              "+ STAMP Log plugin started ...",
+                              "! STAMP  after the rename",
+                              "  STAMP ",
+                              "+ STAMP Log plugin stopped.",
+                              "+ STAMP P stopped.",
+                          }));
+}
+
+TEST_F(LogFileTest, AFileCutInPlaceGetsTheNextLinesAtItsNewEnd) {
+  SetMarks("~");
+  ASSERT_TRUE(log_.Open("P", path_));
+  std::filesystem::resize_file(path_, 0);
+  log_.Write('!', "after the cut");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"! STAMP  after the cut"}));
+}
+
+TEST_F(LogFileTest, ANewFileNameTakesTheFollowingLines) {
+  SetMarks("~");
+  const std::string second = (dir_ / "second.log").string();
+  ASSERT_TRUE(log_.Open("P", path_));
+  ASSERT_TRUE(log_.Open("P", second));
+  log_.Write('!', "moved on");
+  log_.Close();
+  EXPECT_EQ(Lines().size(), 3u);
+  std::vector<std::string> lines = Lines(second);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "! STAMP  moved on");
 }
 
 }  // namespace
