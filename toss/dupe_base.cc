@@ -2,7 +2,7 @@
 #include "toss/dupe_base.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <functional>
 
 #include "platform/fs.h"
 #include "platform/process.h"
@@ -64,7 +64,7 @@ bool DupeBase::Load() {
   support::Log('*', "Reading dupebase ...");
   bool memory_short = false;
   DupeFileFacts facts;
-  std::vector<DupeEntry> records;
+  // Of a key that comes more than once only the last record counts.
   DupeRead read = ReadDupeFile(
       FilePath(),
       [&](const DupeRecord& record) {
@@ -72,30 +72,28 @@ bool DupeBase::Load() {
           memory_short = true;
           return false;
         }
-        records.push_back(EntryOf(record));
+        Append(EntryOf(record), kDroppedAtLoad);
         return true;
       },
       &facts);
   if (memory_short) {
+    Clear();
     support::Log('!', "Low Memory, for read of dupebase. Clearing, dupebase not used!");
     return false;
-  }
-  // Of a key that comes more than once only the last record counts.
-  std::vector<bool> later(records.size(), false);
-  std::unordered_set<std::string> seen;
-  for (std::size_t i = records.size(); Indexed() && i-- > 0;) {
-    later[i] = !seen.insert(KeyOf(records[i])).second;
-  }
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (!later[i]) Append(std::move(records[i]));
   }
   if (read == DupeRead::kMissing) support::Log('*', "Dupebase missed. Create empty base");
   loaded_ = true;
   written_end_ = on_disk_end_ = static_cast<uint32_t>(elements_.size());
   file_records_ = facts.records;
-  file_exact_ = !facts.torn && facts.records <= settings_.limit &&
-                static_cast<int64_t>(elements_.size()) == facts.records;
+  file_exact_ = !facts.torn && facts.records <= settings_.limit && size() == facts.records;
   return true;
+}
+
+void DupeBase::Clear() {
+  elements_ = {};
+  entries_ = {};
+  ranks_ = {};
+  live_ = {};
 }
 
 int32_t DupeBase::size() const { return static_cast<int32_t>(ranks_.RankOf(ranks_.appended())); }
@@ -103,7 +101,7 @@ int32_t DupeBase::size() const { return static_cast<int32_t>(ranks_.RankOf(ranks
 std::vector<DupeEntry> DupeBase::Elements() const {
   std::vector<DupeEntry> live;
   for (const Element& element : elements_) {
-    if (element.removed_after == kLive) live.push_back(element.entry);
+    if (element.removed_after == kLive) live.push_back(entries_.Get(element.text));
   }
   return live;
 }
@@ -128,23 +126,47 @@ std::string DupeBase::KeyOf(const DupeEntry& entry) const {
   return KeyOf(entry.file_name, entry.area, entry.crc);
 }
 
-// Appends `entry`, in place of the live element of its key.
-void DupeBase::Append(DupeEntry entry) {
-  if (Indexed()) {
-    auto live = live_.find(KeyOf(entry));
-    if (live != live_.end()) Replace(live->second);
+std::size_t DupeBase::HashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+uint32_t DupeBase::FindLive(std::string_view key) const {
+  auto [first, last] = live_.equal_range(HashOf(key));
+  for (auto it = first; it != last; ++it) {
+    if (KeyOf(entries_.Get(elements_[it->second].text)) == key) return it->second;
   }
-  uint32_t number = ranks_.Append();
-  if (Indexed()) live_[KeyOf(entry)] = number;
-  elements_.push_back(Element{std::move(entry)});
+  return kNone;
+}
+
+// True when the element was in the list of Write number `writes` (0: the loaded base), if
+// its number was below that Write's end.
+bool DupeBase::InWrite(const Element& element, uint32_t writes) {
+  return static_cast<int64_t>(element.removed_after) >= int64_t{writes};
+}
+
+// Appends `entry`, in place of the live element of its key, which is marked with
+// `removed_after`.
+void DupeBase::Append(const DupeEntry& entry, int32_t removed_after) {
+  const uint32_t number = ranks_.Append();
+  if (Indexed()) {
+    const std::string key = KeyOf(entry);
+    const std::size_t hash = HashOf(key);
+    const uint32_t live = FindLive(key);
+    if (live != kNone) Replace(live, hash, removed_after);
+    live_.emplace(hash, number);
+  }
+  elements_.push_back(Element{entries_.Add(entry)});
 }
 
 // Takes the element out of the list (it stays for the last Write's record of what the
-// file held).
-void DupeBase::Replace(uint32_t number) {
-  Element& element = elements_[number];
-  live_.erase(KeyOf(element.entry));
-  element.removed_after = writes_;
+// file held); `hash` is its key's.
+void DupeBase::Replace(uint32_t number, std::size_t hash, int32_t removed_after) {
+  auto [first, last] = live_.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    if (it->second == number) {
+      live_.erase(it);
+      break;
+    }
+  }
+  elements_[number].removed_after = removed_after;
   ranks_.Remove(number);
 }
 
@@ -153,10 +175,10 @@ bool DupeBase::IsDuplicate(const TicRecord& tic) {
   std::string file = support::Upper(TextOf(tic.file));
   std::string area = support::Upper(TextOf(tic.area));
   std::string crc = support::Upper(CrcText(tic));
-  auto live = live_.find(KeyOf(file, area, crc));
-  if (live == live_.end()) return false;
-  uint32_t number = live->second;
-  const DupeEntry& old = elements_[number].entry;
+  const std::string key = KeyOf(file, area, crc);
+  const uint32_t number = FindLive(key);
+  if (number == kNone) return false;
+  const DupeEntry old = entries_.Get(elements_[number].text);
   std::string found = "Dupe Found #" + std::to_string(ranks_.RankOf(number));
   support::Log('!', found + ". See log for details");
   support::Log('D', found + ". Mode: " + std::string(DupeModeName(settings_.mode)));
@@ -166,9 +188,8 @@ bool DupeBase::IsDuplicate(const TicRecord& tic) {
   support::Log('D', "  Crc : " + old.crc + "/" + std::string(CrcText(tic)));
   support::Log('D', "  Date: " + old.date + "/" + support::ShortStamp());
   support::Log('D', "  From: " + old.sender + "/" + PrintedAddress(tic.from));
-  DupeEntry fresh = EntryOfTic(tic, support::FieldRight(CrcText(tic), 8, '0'));
-  Replace(number);
-  Append(std::move(fresh));
+  Replace(number, HashOf(key), static_cast<int32_t>(writes_));
+  Append(EntryOfTic(tic, support::FieldRight(CrcText(tic), 8, '0')), static_cast<int32_t>(writes_));
   return true;
 }
 
@@ -179,28 +200,36 @@ bool DupeBase::Add(const TicRecord* tic) {
     support::Log('!', "Low Memory, for add to dupebase. Element not added!");
     return false;
   }
-  Append(std::move(entry));
+  Append(entry, static_cast<int32_t>(writes_));
   support::Log('*', "Updating dupebase...");
   return true;
 }
 
-// The records of Write number `writes`, whose list ended before element `end`: the
-// newest DUPELIMIT of the elements that were in the list then, oldest first.
-std::vector<DupeRecord> DupeBase::Newest(uint32_t end, uint32_t writes) const {
-  std::vector<DupeRecord> records;
-  std::size_t limit = static_cast<std::size_t>(settings_.limit);
-  for (uint32_t number = end; number > 0 && records.size() < limit; --number) {
-    const Element& element = elements_[number - 1];
-    if (element.removed_after >= writes) records.push_back(RecordOf(element.entry));
-  }
-  std::reverse(records.begin(), records.end());
-  return records;
+// The records of the elements numbered `from` to `end` that were in the list of Write
+// number `writes`, in list order, made as they are asked for.
+DupeRecordSource DupeBase::Records(uint32_t from, uint32_t end, uint32_t writes) const {
+  return [this, next = from, end, writes](std::span<DupeRecord> room) mutable {
+    std::size_t filled = 0;
+    for (; next < end && filled < room.size(); ++next) {
+      const Element& element = elements_[next];
+      if (InWrite(element, writes)) room[filled++] = RecordOf(entries_.Get(element.text));
+    }
+    return filled;
+  };
 }
 
+// Replaces the file with the records of Write number `writes`, whose list ended before
+// element `end`: the newest DUPELIMIT of the elements that were in the list then, oldest
+// first.
 bool DupeBase::Compact(uint32_t end, uint32_t writes) {
-  std::vector<DupeRecord> records = Newest(end, writes);
-  if (!ReplaceDupeFile(FilePath(), TemporaryPath(), records)) return false;
-  file_records_ = static_cast<int64_t>(records.size());
+  const auto limit = static_cast<uint32_t>(settings_.limit);
+  uint32_t from = end;
+  for (uint32_t kept = 0; from > 0 && kept < limit; --from) {
+    if (InWrite(elements_[from - 1], writes)) ++kept;
+  }
+  const int64_t written = ReplaceDupeFile(FilePath(), TemporaryPath(), Records(from, end, writes));
+  if (written < 0) return false;
+  file_records_ = written;
   on_disk_end_ = end;
   file_exact_ = true;
   return true;
@@ -216,18 +245,20 @@ bool DupeBase::Write() {
   }
   if (!loaded_) return false;
   support::Log('*', "Writing dupebase ...");
-  uint32_t end = static_cast<uint32_t>(elements_.size());
-  std::vector<DupeRecord> pending;
+  const auto end = static_cast<uint32_t>(elements_.size());
+  int64_t pending = 0;
   for (uint32_t number = on_disk_end_; number < end; ++number) {
-    if (elements_[number].removed_after == kLive)
-      pending.push_back(RecordOf(elements_[number].entry));
+    if (elements_[number].removed_after == kLive) ++pending;
   }
-  int64_t after = file_records_ + static_cast<int64_t>(pending.size());
+  const int64_t after = file_records_ + pending;
   // Compacting takes the list as this Write sees it (live elements only). When it fails,
   // the new records are appended all the same, so that no stored file goes unrecorded.
-  bool compacted = after > 2 * int64_t{settings_.limit} && Compact(end, writes_ + 1);
+  const bool compacted = after > 2 * int64_t{settings_.limit} && Compact(end, writes_ + 1);
   if (!compacted) {
-    if (!AppendDupeRecords(FilePath(), file_records_, pending, settings_.sync)) return false;
+    if (!AppendDupeRecords(FilePath(), file_records_, Records(on_disk_end_, end, writes_ + 1),
+                           settings_.sync)) {
+      return false;
+    }
     file_records_ = after;
     on_disk_end_ = end;
     file_exact_ = false;

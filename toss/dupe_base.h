@@ -9,14 +9,18 @@
 // Cost: a lookup is one hash probe, an Add and its Write append one record. The file is
 // compacted to the newest DUPELIMIT records when it passes twice the limit and once more
 // by Close at the end of the run, which leaves exactly the records that rewriting the
-// whole base at every Write would have left. A crash in between leaves a longer file
-// that still holds every stored file's record; Load accepts it, and a torn last record.
+// whole base at every Write would have left; records are written a block at a time, never
+// gathered. A crash in between leaves a longer file that still holds every stored file's
+// record; Load accepts it, and a torn last record. An element costs about its fields'
+// bytes plus some 50 (its packed text, its number and the hash of its key); no key text is
+// kept twice.
 // The base holds one live element per key: a key that comes again later in the file (a
 // refresh or a record added again by a run that was killed before compacting) counts only
 // with its later record, and an Add of a key the base has replaces that element.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +30,7 @@
 #include "toss/dupe_file.h"
 #include "toss/dupe_record.h"
 #include "toss/live_ranks.h"
+#include "toss/packed_entries.h"
 #include "toss/tic_record.h"
 
 namespace tessera::toss {
@@ -83,28 +88,40 @@ class DupeBase {
   bool Close();
 
  private:
-  static constexpr uint32_t kLive = UINT32_MAX;
+  // What an element's `removed_after` holds while it is in the list, and for an element
+  // that a later record of its key took the place of while loading (in no Write).
+  static constexpr int32_t kLive = INT32_MAX;
+  static constexpr int32_t kDroppedAtLoad = -1;
+  static constexpr uint32_t kNone = UINT32_MAX;
 
+  // Eight bytes: the fields are in `entries_`.
   struct Element {
-    DupeEntry entry;
-    uint32_t removed_after = kLive;  // the number of Writes done when it was replaced
+    uint32_t text;                  // its handle in `entries_`
+    int32_t removed_after = kLive;  // the number of Writes done when it was replaced
   };
 
   bool Indexed() const;
   std::string KeyOf(std::string_view file, std::string_view area, std::string_view crc) const;
   std::string KeyOf(const DupeEntry& entry) const;
-  void Append(DupeEntry entry);
-  void Replace(uint32_t number);
-  std::vector<DupeRecord> Newest(uint32_t end, uint32_t writes) const;
+  static std::size_t HashOf(std::string_view key);
+  // The live element whose key is `key`, or kNone.
+  uint32_t FindLive(std::string_view key) const;
+  static bool InWrite(const Element& element, uint32_t writes);
+  void Append(const DupeEntry& entry, int32_t removed_after);
+  void Replace(uint32_t number, std::size_t hash, int32_t removed_after);
+  void Clear();
+  DupeRecordSource Records(uint32_t from, uint32_t end, uint32_t writes) const;
   bool Compact(uint32_t end, uint32_t writes);
   std::string FilePath() const;
   std::string TemporaryPath() const;
 
   DupeSettings settings_;
   bool loaded_ = false;
-  std::vector<Element> elements_;  // by number, replaced ones included
+  std::deque<Element> elements_;  // by number, replaced ones included; never moved
+  PackedEntries entries_;         // the fields of every element
   LiveRanks ranks_;
-  std::unordered_map<std::string, uint32_t> live_;  // the live element of each key
+  // The live elements by the hash of their key: no key text is kept twice.
+  std::unordered_multimap<std::size_t, uint32_t> live_;
 
   uint32_t writes_ = 0;       // successful Writes of this run
   uint32_t written_end_ = 0;  // element numbers below this were in the last Write

@@ -32,7 +32,7 @@ std::vector<DupeRecord> FullBase(int32_t limit) {
 // A loaded base of DUPELIMIT `limit` whose file holds `limit` records.
 DupeBase FullBaseIn(const BenchDir& dir, int32_t limit, DupeSync sync) {
   std::vector<DupeRecord> records = FullBase(limit);
-  ReplaceDupeFile(dir.path() + "/TESSERA.DUP", dir.path() + "/TESSERA.D$$", records);
+  ReplaceDupeFile(dir.path() + "/TESSERA.DUP", dir.path() + "/TESSERA.D$$", SourceOf(records));
   return DupeBase(DupeSettings{dir.path(), 7, limit, sync});
 }
 
@@ -92,7 +92,7 @@ void BM_WholeBaseRewrite(benchmark::State& state) {
   BenchDir dir;
   std::vector<DupeRecord> records = FullBase(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
-    ReplaceDupeFile(dir.path() + "/TESSERA.DUP", dir.path() + "/TESSERA.D$$", records);
+    ReplaceDupeFile(dir.path() + "/TESSERA.DUP", dir.path() + "/TESSERA.D$$", SourceOf(records));
   }
 }
 BENCHMARK(BM_WholeBaseRewrite)->Arg(1024)->Arg(16384)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // dupe_file.cc -- TESSERA.DUP on disk: read whole, appended to, replaced whole.
 #include "toss/dupe_file.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/fs.h"
@@ -21,9 +22,26 @@ bool WriteFailed(support::RecordFile* file, std::string_view path) {
   return false;
 }
 
-int64_t Count(std::span<const DupeRecord> records) { return static_cast<int64_t>(records.size()); }
+// Writes the records of `source` at the file's position; the number written, -1 on failure.
+int64_t WriteAll(support::RecordFile* file, const DupeRecordSource& source) {
+  std::vector<DupeRecord> block(kRecordsPerRead);
+  int64_t written = 0;
+  for (std::size_t got; (got = source(block)) > 0; written += static_cast<int64_t>(got)) {
+    if (!file->WriteRecords(block.data(), static_cast<int64_t>(got))) return -1;
+  }
+  return written;
+}
 
 }  // namespace
+
+DupeRecordSource SourceOf(std::span<const DupeRecord> records) {
+  return [records, next = std::size_t{0}](std::span<DupeRecord> room) mutable {
+    const std::size_t count = std::min(room.size(), records.size() - next);
+    std::copy_n(records.begin() + static_cast<std::ptrdiff_t>(next), count, room.begin());
+    next += count;
+    return count;
+  };
+}
 
 DupeRead ReadDupeFile(std::string_view path, const std::function<bool(const DupeRecord&)>& consume,
                       DupeFileFacts* facts) {
@@ -51,7 +69,7 @@ DupeRead ReadDupeFile(std::string_view path, const std::function<bool(const Dupe
   return result;
 }
 
-bool AppendDupeRecords(std::string_view path, int64_t at, std::span<const DupeRecord> records,
+bool AppendDupeRecords(std::string_view path, int64_t at, const DupeRecordSource& source,
                        DupeSync sync) {
   support::RecordFile file;
   if (!support::OpenRecords(support::CreateIfMissing::kYes, sizeof(DupeRecord),
@@ -59,32 +77,33 @@ bool AppendDupeRecords(std::string_view path, int64_t at, std::span<const DupeRe
     return WriteFailed(&file, path);
   }
   // A torn tail is shorter than one record, so the first record written covers it.
-  if (!file.Seek(at) || !file.WriteRecords(records.data(), Count(records)) ||
+  if (!file.Seek(at) || WriteAll(&file, source) < 0 ||
       (sync == DupeSync::kEveryWrite && !file.Sync())) {
     return WriteFailed(&file, path);
   }
   return support::CloseRecords(support::DeleteAfter::kNo, &file) || WriteFailed(&file, path);
 }
 
-bool ReplaceDupeFile(std::string_view path, std::string_view temporary,
-                     std::span<const DupeRecord> records) {
+int64_t ReplaceDupeFile(std::string_view path, std::string_view temporary,
+                        const DupeRecordSource& source) {
   support::RecordFile file;
   if (!support::OpenRecords(support::CreateIfMissing::kNo, sizeof(DupeRecord),
                             support::RecordMode::kRewrite, temporary, &file)) {
-    return WriteFailed(&file, temporary);
+    WriteFailed(&file, temporary);
+    return -1;
   }
-  if (!file.WriteRecords(records.data(), Count(records)) || !file.Sync() ||
-      !support::CloseRecords(support::DeleteAfter::kNo, &file)) {
+  const int64_t written = WriteAll(&file, source);
+  if (written < 0 || !file.Sync() || !support::CloseRecords(support::DeleteAfter::kNo, &file)) {
     WriteFailed(&file, temporary);
     support::EraseFile(temporary);
-    return false;
+    return -1;
   }
   // The rename replaces TESSERA.DUP in one step: there is no moment without a base.
   if (!platform::RenameFile(temporary, path)) {
     support::Log('!', "Error renaming dupebase!");
-    return false;
+    return -1;
   }
-  return true;
+  return written;
 }
 
 }  // namespace tessera::toss

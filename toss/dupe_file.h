@@ -30,13 +30,23 @@ struct DupeFileFacts {
 DupeRead ReadDupeFile(std::string_view path, const std::function<bool(const DupeRecord&)>& consume,
                       DupeFileFacts* facts);
 
-// Writes `records` after the first `at` records of `path` (created when missing), over a
-// torn tail if there is one; with kEveryWrite they are synced to stable storage.
-bool AppendDupeRecords(std::string_view path, int64_t at, std::span<const DupeRecord> records,
+// Gives the next records to write: fills the front of `room`, returns how many it filled,
+// 0 when there are no more. The records go to the file a block at a time, so that a base
+// of any size is written without being gathered first.
+using DupeRecordSource = std::function<std::size_t(std::span<DupeRecord> room)>;
+
+// The records of `records`, in order.
+DupeRecordSource SourceOf(std::span<const DupeRecord> records);
+
+// Writes the records of `source` after the first `at` records of `path` (created when
+// missing), over a torn tail if there is one; with kEveryWrite they are synced to stable
+// storage.
+bool AppendDupeRecords(std::string_view path, int64_t at, const DupeRecordSource& source,
                        DupeSync sync);
 
-// Makes `path` hold exactly `records`, through `temporary`.
-bool ReplaceDupeFile(std::string_view path, std::string_view temporary,
-                     std::span<const DupeRecord> records);
+// Makes `path` hold exactly the records of `source`, through `temporary`; returns how
+// many it wrote, -1 on failure.
+int64_t ReplaceDupeFile(std::string_view path, std::string_view temporary,
+                        const DupeRecordSource& source);
 
 }  // namespace tessera::toss

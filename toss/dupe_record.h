@@ -24,7 +24,7 @@ struct DupeRecord {
 #pragma pack(pop)
 static_assert(sizeof(DupeRecord) == 851, "a duplicate record is 851 bytes");
 
-// A record as the base holds it: each field's characters with the zero bytes left out,
+// A record as texts: each field's characters with the zero bytes left out,
 // except the CRC and the check value, which keep all 8 bytes.
 struct DupeEntry {
   std::string file_name;
