@@ -7,10 +7,12 @@
 
 namespace tessera::toss {
 
+std::string DrawTicName() { return "QZ" + support::RandomName(6) + ".TIC"; }
+
 std::string NewTicName(std::string_view directory) {
   platform::DirEntry entry;
   for (;;) {
-    std::string name = "QZ" + support::RandomName(6) + ".TIC";
+    std::string name = DrawTicName();
     if (!platform::Stat(support::JoinPath(directory, name), &entry)) return name;
   }
 }

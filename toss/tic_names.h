@@ -6,6 +6,9 @@
 
 namespace tessera::toss {
 
+// "QZ" + 6 random characters + ".TIC", the form of every TIC name the system makes.
+std::string DrawTicName();
+
 // A free name for a new TIC in `directory`: "QZ" + 6 random characters + ".TIC", drawn
 // again while an entry of that name (any kind, any letter case) exists there.
 std::string NewTicName(std::string_view directory);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/fs.h"
 #include "support/address.h"
 #include "support/dates.h"
 #include "support/file_access.h"
@@ -77,6 +78,54 @@ std::string TicDirectory(const TicWriteContext& context, const TsLinkCopy& link,
   return support::RemoveTrailingSeparator(context.mailer_directory(from, LinkAddress(link)));
 }
 
+// The lines as a TIC holds them: each cut at 255, its control characters blanks, ended by
+// CR LF.
+std::string TicText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += support::ControlToBlanks(support::Cut255(line));
+    text += "\r\n";
+  }
+  return text;
+}
+
+// Writes `text` into the new `file` at `path` and closes it; false after erasing a partial
+// file (logged).
+bool FillTic(platform::File* file, const std::string& path, std::string_view text) {
+  if (file->Write(text) && file->Close()) return true;
+  support::LogWriteFailure(path);
+  file->Close();
+  support::EraseFile(path);
+  return false;
+}
+
+// Creates the TIC of `text` in `directory` under a free name; the name, empty when the
+// file cannot be created or written (logged, a partial file erased). `*path` is the last
+// path tried.
+std::string CreateTic(const TicWriteContext& context, std::string_view directory,
+                      std::string_view text, std::string* path) {
+  for (;;) {
+    std::string name = context.draw_name ? context.draw_name() : DrawTicName();
+    *path = support::JoinPath(directory, name);
+    if (context.before_create) context.before_create(*path);
+    platform::File file;
+    if (file.Open(*path, platform::OpenMode::kCreateNew)) {
+      return FillTic(&file, *path, text) ? name : std::string();
+    }
+    // The caller tells a full disk by the last error: it must stay this one.
+    if (platform::LastErrorIsFullDisk()) {
+      support::LogWriteFailure(*path);
+      return std::string();
+    }
+    const std::string reason = platform::LastErrorText();
+    platform::DirEntry entry;
+    if (!platform::Stat(*path, &entry)) {
+      support::Log('!', "Cannot write " + *path + ": " + reason);
+      return std::string();
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> TicHeadLines(const TsSetup& setup, const TicRecord& tic,
@@ -101,21 +150,12 @@ std::vector<std::string> TicHeadLines(const TsSetup& setup, const TicRecord& tic
 }
 
 bool WriteTicFile(const std::string& path, const std::vector<std::string>& lines) {
-  support::TextFile file;
-  if (!support::OpenText(support::CreateIfMissing::kNo, support::TextMode::kRewrite, path, &file)) {
+  platform::File file;
+  if (!file.Open(path, platform::OpenMode::kCreate)) {
     support::LogWriteFailure(path);
     return false;
   }
-  bool ok = true;
-  for (const std::string& line : lines) {
-    ok = file.WriteLine(support::ControlToBlanks(support::Cut255(line))) && ok;
-  }
-  ok = support::CloseText(support::DeleteAfter::kNo, &file) && ok;
-  if (!ok) {
-    support::LogWriteFailure(path);
-    support::EraseFile(path);
-  }
-  return ok;
+  return FillTic(&file, path, TicText(lines));
 }
 
 bool AppendTicLine(std::string_view path, std::string_view line) {
@@ -137,18 +177,17 @@ std::string WriteTic(const TicWriteContext& context, const TsLinkCopy& link,
     support::Log('!', "Address of link is unknown!");
     return std::string();
   }
-  std::string directory = TicDirectory(context, link, *tic);
-  std::string name = NewTicName(directory);
-  std::string path = support::JoinPath(directory, name);
+  const std::string directory = TicDirectory(context, link, *tic);
+  std::string path = support::JoinPath(directory, DrawTicName());
+  std::string name;
   // A TIC is never written where no directory was named (the current directory).
-  bool written = !directory.empty() && support::MakeDirectories(directory);
-  if (written && context.before_create) context.before_create(path);
-  written = written && WriteTicFile(path, TicLines(*context.setup, link, link_table, *tic,
-                                                   context.now ? *context.now : platform::Now()));
-  if (!written) {
-    support::Log('!', "Unable create tic file (" + path + ")");
-    return std::string();
+  if (!directory.empty() && support::MakeDirectories(directory)) {
+    name = CreateTic(context, directory,
+                     TicText(TicLines(*context.setup, link, link_table, *tic,
+                                      context.now ? *context.now : platform::Now())),
+                     &path);
   }
+  if (name.empty()) support::Log('!', "Unable create tic file (" + path + ")");
   return name;
 }
 

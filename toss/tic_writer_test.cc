@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs.h"
 #include "support/file_access.h"
 #include "support/list.h"
 #include "support/paths.h"
@@ -163,6 +164,25 @@ TEST_F(TicWriterTest, WithoutOuttticsTheMailerNamesTheDirectory) {
   EXPECT_EQ(asked_from, "9:999/58.0");
   EXPECT_EQ(asked_link, "9:999/59.0");
   EXPECT_TRUE(support::FileExists(dir_ / ("MAILER/TICS/" + name)));
+}
+
+// A drawn name is taken by creating the file exclusively: a name that a file has in
+// another letter case, or a directory, is drawn again, and the toss hears of every try.
+TEST_F(TicWriterTest, ANameTakenInAnyLetterCaseIsDrawnAgain) {
+  dir_.Write("OUTTICS/SUB/qzaaaaaa.tic", "theirs");
+  ASSERT_TRUE(platform::MakeDirectory(outtics_ + "/QZBBBBBB.TIC"));
+  std::vector<std::string> drawn = {"QZAAAAAA.TIC", "QZBBBBBB.TIC", "QZCCCCCC.TIC"};
+  context_.draw_name = [&drawn, next = std::size_t{0}]() mutable { return drawn[next++]; };
+  std::vector<std::string> noted;
+  context_.before_create = [&](const std::string& path) { noted.push_back(path); };
+  TicPtr tic = ReadSource();
+  EXPECT_EQ(WriteTic(context_, link_, table_, tic.get()), "QZCCCCCC.TIC") << log_.All();
+  EXPECT_EQ(noted, (std::vector<std::string>{outtics_ + "/QZAAAAAA.TIC", outtics_ + "/QZBBBBBB.TIC",
+                                             outtics_ + "/QZCCCCCC.TIC"}));
+  EXPECT_EQ(testing::TempDir::Read(outtics_ + "/qzaaaaaa.tic"), "theirs");
+  EXPECT_TRUE(platform::DirectoryExists(outtics_ + "/QZBBBBBB.TIC"));
+  EXPECT_EQ(testing::TempDir::Read(outtics_ + "/QZCCCCCC.TIC").substr(0, 16), "Area FIDO.FILES\r");
+  EXPECT_TRUE(log_.lines().empty()) << log_.All();
 }
 
 TEST_F(TicWriterTest, RefusalsAreLogged) {
