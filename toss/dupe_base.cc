@@ -126,14 +126,14 @@ std::string DupeBase::KeyOf(const DupeEntry& entry) const {
   return KeyOf(entry.file_name, entry.area, entry.crc);
 }
 
-std::size_t DupeBase::HashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+uint32_t DupeBase::HashOf(std::string_view key) {
+  return static_cast<uint32_t>(std::hash<std::string_view>{}(key));
+}
 
 uint32_t DupeBase::FindLive(std::string_view key) const {
-  auto [first, last] = live_.equal_range(HashOf(key));
-  for (auto it = first; it != last; ++it) {
-    if (KeyOf(entries_.Get(elements_[it->second].text)) == key) return it->second;
-  }
-  return kNone;
+  return live_.Find(HashOf(key), [&](uint32_t number) {
+    return KeyOf(entries_.Get(elements_[number].text)) == key;
+  });
 }
 
 // True when the element was in the list of Write number `writes` (0: the loaded base), if
@@ -148,24 +148,18 @@ void DupeBase::Append(const DupeEntry& entry, int32_t removed_after) {
   const uint32_t number = ranks_.Append();
   if (Indexed()) {
     const std::string key = KeyOf(entry);
-    const std::size_t hash = HashOf(key);
+    const uint32_t hash = HashOf(key);
     const uint32_t live = FindLive(key);
     if (live != kNone) Replace(live, hash, removed_after);
-    live_.emplace(hash, number);
+    live_.Insert(hash, number);
   }
   elements_.push_back(Element{entries_.Add(entry)});
 }
 
 // Takes the element out of the list (it stays for the last Write's record of what the
 // file held); `hash` is its key's.
-void DupeBase::Replace(uint32_t number, std::size_t hash, int32_t removed_after) {
-  auto [first, last] = live_.equal_range(hash);
-  for (auto it = first; it != last; ++it) {
-    if (it->second == number) {
-      live_.erase(it);
-      break;
-    }
-  }
+void DupeBase::Replace(uint32_t number, uint32_t hash, int32_t removed_after) {
+  live_.Erase(hash, number);
   elements_[number].removed_after = removed_after;
   ranks_.Remove(number);
 }

@@ -11,9 +11,8 @@
 // by Close at the end of the run, which leaves exactly the records that rewriting the
 // whole base at every Write would have left; records are written a block at a time, never
 // gathered. A crash in between leaves a longer file that still holds every stored file's
-// record; Load accepts it, and a torn last record. An element costs about its fields'
-// bytes plus some 50 (its packed text, its number and the hash of its key); no key text is
-// kept twice.
+// record; Load accepts it, and a torn last record. An element costs its fields' bytes
+// plus some 25: its packed text, its number and its slot in the index of key hashes.
 // The base holds one live element per key: a key that comes again later in the file (a
 // refresh or a record added again by a run that was killed before compacting) counts only
 // with its later record, and an Add of a key the base has replaces that element.
@@ -23,12 +22,12 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "tessera/plugin.h"
 #include "toss/dupe_file.h"
 #include "toss/dupe_record.h"
+#include "toss/key_index.h"
 #include "toss/live_ranks.h"
 #include "toss/packed_entries.h"
 #include "toss/tic_record.h"
@@ -92,7 +91,7 @@ class DupeBase {
   // that a later record of its key took the place of while loading (in no Write).
   static constexpr int32_t kLive = INT32_MAX;
   static constexpr int32_t kDroppedAtLoad = -1;
-  static constexpr uint32_t kNone = UINT32_MAX;
+  static constexpr uint32_t kNone = KeyIndex::kNone;
 
   // Eight bytes: the fields are in `entries_`.
   struct Element {
@@ -103,12 +102,12 @@ class DupeBase {
   bool Indexed() const;
   std::string KeyOf(std::string_view file, std::string_view area, std::string_view crc) const;
   std::string KeyOf(const DupeEntry& entry) const;
-  static std::size_t HashOf(std::string_view key);
+  static uint32_t HashOf(std::string_view key);
   // The live element whose key is `key`, or kNone.
   uint32_t FindLive(std::string_view key) const;
   static bool InWrite(const Element& element, uint32_t writes);
   void Append(const DupeEntry& entry, int32_t removed_after);
-  void Replace(uint32_t number, std::size_t hash, int32_t removed_after);
+  void Replace(uint32_t number, uint32_t hash, int32_t removed_after);
   void Clear();
   DupeRecordSource Records(uint32_t from, uint32_t end, uint32_t writes) const;
   bool Compact(uint32_t end, uint32_t writes);
@@ -120,8 +119,7 @@ class DupeBase {
   std::deque<Element> elements_;  // by number, replaced ones included; never moved
   PackedEntries entries_;         // the fields of every element
   LiveRanks ranks_;
-  // The live elements by the hash of their key: no key text is kept twice.
-  std::unordered_multimap<std::size_t, uint32_t> live_;
+  KeyIndex live_;  // the live elements by the hash of their key
 
   uint32_t writes_ = 0;       // successful Writes of this run
   uint32_t written_end_ = 0;  // element numbers below this were in the last Write
