@@ -5,7 +5,7 @@
 // the same. The flag is removed when the holder lets go of it.
 //
 // Our flags carry a signature. Only one Tessera program runs at a time, and a process
-// knows the one flag it holds, so a flag of ours that we find and do not hold was left by
+// knows the flags it holds, so a flag of ours that we find and do not hold was left by
 // a run that was killed: it is removed, when met and at the start of every run.
 #pragma once
 

@@ -28,9 +28,9 @@ tessera::binkley::QueueSession& Session() {
   return *g_session;
 }
 
-// Lets binkd at the link whose lines were written last.
-void ReleaseLink() {
-  if (g_session != nullptr) g_session->Release();
+// Lets binkd at the links held for a while now.
+void ReleaseExpiredLinks() {
+  if (g_session != nullptr) g_session->ReleaseExpired();
 }
 
 }  // namespace
@@ -56,24 +56,27 @@ TS_EXPORT void TS_CALL beforework(TsSetup* setup, TsList* /*lines*/) {
         tessera::platform::Resolve(tessera::support::RemoveTrailingSeparator(
             tessera::platform::NativeSeparators(g_settings.outbound)))));
   }
-  Session().Flush(tessera::binkley::SpoolFor(nullptr, g_settings));
+  Session().Flush(tessera::binkley::SpoolFor(nullptr, &g_settings));
 }
 
 // Sessions may have ended during the run: write what is still held. No flag stays.
 TS_EXPORT void TS_CALL afterwork(TsSetup* /*setup*/, TsList* /*lines*/) {
-  Session().Flush(tessera::binkley::SpoolFor(nullptr, g_settings));
+  Session().Flush(tessera::binkley::SpoolFor(nullptr, &g_settings));
 }
 
-// A TIC's lines are all queued before the next TIC begins, and before the toss ends.
+// The next TICs go to the same links: a link stays held across TICs for a second at most,
+// checked here too, since a TIC may queue nothing; none stays after the toss.
 TS_EXPORT void TS_CALL toss_beforetic(TsTossStatus* /*status*/, TsSetup* /*setup*/,
                                       TsList* /*lines*/) {
-  ReleaseLink();
+  ReleaseExpiredLinks();
 }
 TS_EXPORT void TS_CALL toss_aftertic(TsTossStatus* /*status*/, TsSetup* /*setup*/,
                                      TsList* /*lines*/) {
-  ReleaseLink();
+  ReleaseExpiredLinks();
 }
-TS_EXPORT void TS_CALL aftertoss(TsSetup* /*setup*/, TsList* /*lines*/) { ReleaseLink(); }
+TS_EXPORT void TS_CALL aftertoss(TsSetup* /*setup*/, TsList* /*lines*/) {
+  if (g_session != nullptr) g_session->Release();
+}
 
 // The directory for files to the request's link; null (the empty text) when no outbound
 // is known. Whoever allocates a text across the boundary frees it: the answer stays ours
@@ -81,16 +84,16 @@ TS_EXPORT void TS_CALL aftertoss(TsSetup* /*setup*/, TsList* /*lines*/) { Releas
 TS_EXPORT char* TS_CALL binkley_getdirectory(TsMailerRequest* request) {
   static std::string answer;
   if (request == nullptr) return nullptr;
-  answer = tessera::binkley::DirectoryFor(*request, g_settings);
+  answer = tessera::binkley::DirectoryFor(*request, &g_settings);
   return answer.empty() ? nullptr : answer.data();
 }
 
 TS_EXPORT void TS_CALL binkley_addtoqueue(TsMailerRequest* request) {
-  if (request != nullptr) tessera::binkley::QueueFile(*request, g_settings, &Session());
+  if (request != nullptr) tessera::binkley::QueueFile(*request, &g_settings, &Session());
 }
 
 TS_EXPORT uint8_t TS_CALL binkley_purge(TsMailerRequest* request) {
-  return request != nullptr && tessera::binkley::FileIsQueued(*request, g_settings) ? 1 : 0;
+  return request != nullptr && tessera::binkley::FileIsQueued(*request, &g_settings) ? 1 : 0;
 }
 
 }  // extern "C"

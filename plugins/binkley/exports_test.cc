@@ -244,26 +244,31 @@ TEST_F(ExportsTest, PurgeOfAMainOutboundWithADotInItsNameSearchesItsZones) {
   EXPECT_FALSE(Purge(dir_ / "out.bso.002", zone_file));
 }
 
-// The flag of the link queued last goes at the next TIC, at the end of the toss and at the
-// end of the run, whichever comes first.
-TEST_F(ExportsTest, TicBoundariesAndTheEndsOfTheRunLetTheLinkGo) {
+// A link's flag outlives the TIC that took it (it goes a second later, queue_test.cc), and
+// goes at the end of the toss and at the end of the run.
+TEST_F(ExportsTest, TheEndsOfTheTossAndTheRunLetTheLinksGo) {
   TsTossStatus status{};
-  const std::vector<std::pair<const char*, std::function<void()>>> hooks = {
-      {"toss_beforetic", [&] { toss_beforetic(&status, &setup_, nullptr); }},
-      {"toss_aftertic", [&] { toss_aftertic(&status, &setup_, nullptr); }},
+  const std::vector<std::pair<const char*, std::function<void()>>> ends = {
       {"aftertoss", [&] { aftertoss(&setup_, nullptr); }},
       {"afterwork", [&] { afterwork(&setup_, nullptr); }},
   };
   std::string lines;
-  for (const auto& [name, hook] : hooks) {
+  for (const auto& [name, end] : ends) {
     std::string data = dir_.Write("files/" + std::string(name) + ".zip", "data");
+    toss_beforetic(&status, &setup_, nullptr);
     Queue(Request(2, 5020, 52, 0, 'N', &data));
+    Queue(Request(2, 5020, 53, 0, 'N', &data));
+    toss_aftertic(&status, &setup_, nullptr);
+    toss_beforetic(&status, &setup_, nullptr);
     lines += data + "\r\n";
     EXPECT_TRUE(Exists(outbound_ + Native("/139c0034.bsy"))) << name;
-    hook();
+    EXPECT_TRUE(Exists(outbound_ + Native("/139c0035.bsy"))) << name;
+    end();
     EXPECT_FALSE(Exists(outbound_ + Native("/139c0034.bsy"))) << name;
+    EXPECT_FALSE(Exists(outbound_ + Native("/139c0035.bsy"))) << name;
   }
   EXPECT_EQ(TempDir::Read(outbound_ + Native("/139c0034.hlo")), lines);
+  EXPECT_EQ(TempDir::Read(outbound_ + Native("/139c0035.hlo")), lines);
 }
 
 TEST_F(ExportsTest, FlagsOfOursLeftByAKilledRunGoAtTheStartOfTheNext) {

@@ -50,29 +50,39 @@ Settings SettingsFrom(const TsSetup& setup) {
   return settings;
 }
 
-std::string SpoolFor(const char* request_home, const Settings& settings) {
-  for (const std::string& home : {Text(request_home), settings.home, settings.outbound}) {
-    if (!home.empty()) return SpoolPath(platform::Resolve(platform::NativeSeparators(home)));
+std::string SpoolFor(const char* request_home, Settings* settings) {
+  for (const std::string& home : {Text(request_home), settings->home, settings->outbound}) {
+    if (home.empty()) continue;
+    auto [spool, added] = settings->spools.try_emplace(home);
+    if (added) spool->second = SpoolPath(platform::Resolve(platform::NativeSeparators(home)));
+    return spool->second;
   }
   return {};
 }
 
-std::string DirectoryFor(const TsMailerRequest& request, const Settings& settings) {
+std::string DirectoryFor(const TsMailerRequest& request, Settings* settings) {
   std::string outbound = Text(request.outbound);
-  if (outbound.empty()) outbound = settings.outbound;
+  if (outbound.empty()) outbound = settings->outbound;
   if (outbound.empty()) {
     Note('!', "no outbound directory for " + PrintLink(LinkOf(request)));
     return {};
   }
-  std::string directory = platform::Resolve(LinkDirectory(
-      platform::NativeSeparators(outbound), LinkOf(request), MainZone(request, settings)));
-  if (!platform::DirectoryExists(directory) && !support::MakeDirectories(directory)) {
-    Note('!', "cannot create directory " + directory + ": " + platform::LastErrorText());
+  std::string directory = LinkDirectory(platform::NativeSeparators(outbound), LinkOf(request),
+                                        MainZone(request, *settings));
+  if (auto known = settings->directories.find(directory); known != settings->directories.end()) {
+    return known->second;
   }
-  return platform::Resolve(directory);
+  std::string real = platform::Resolve(directory);
+  if (platform::DirectoryExists(real) || support::MakeDirectories(real)) {
+    real = platform::Resolve(real);
+    settings->directories.emplace(directory, real);
+    return real;
+  }
+  Note('!', "cannot create directory " + real + ": " + platform::LastErrorText());
+  return real;
 }
 
-bool QueueFile(const TsMailerRequest& request, const Settings& settings, QueueSession* session) {
+bool QueueFile(const TsMailerRequest& request, Settings* settings, QueueSession* session) {
   LinkAddress link = LinkOf(request);
   std::string file = Text(request.file);
   if (file.empty() || link.zone == 0) {
@@ -95,13 +105,13 @@ bool QueueFile(const TsMailerRequest& request, const Settings& settings, QueueSe
     Note('!', "unknown route flavour \"" + std::string(1, link_flavour) + "\" of " +
                   PrintLink(link) + ", using the default");
   }
-  char flavour = ChooseFlavour(link_flavour, settings.default_flavour);
+  char flavour = ChooseFlavour(link_flavour, settings->default_flavour);
   HeldLine entry{FlowFilePath(directory, link, flavour), QueueLine(request.action, path)};
   std::string spool = SpoolFor(request.home, settings);
   return session->Queue(spool.empty() ? SpoolPath(Text(request.outbound)) : spool, entry);
 }
 
-bool FileIsQueued(const TsMailerRequest& request, const Settings& settings) {
+bool FileIsQueued(const TsMailerRequest& request, Settings* settings) {
   std::string directory = Text(request.outbound);
   std::string file = Text(request.file);
   if (file.empty()) return false;

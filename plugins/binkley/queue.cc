@@ -80,33 +80,64 @@ std::vector<HeldLine>& QueueSession::Spool(std::string_view spool_path) {
   return found->second;
 }
 
-// Takes the busy flag at `flag_path` unless it is held already, releasing the link held
-// before; false when the link is busy or the flag cannot be created (that is logged).
+// Takes the busy flag at `flag_path` unless it is held already; false when the link is
+// busy or the flag cannot be created (that is logged).
 bool QueueSession::TakeLink(const std::string& flag_path) {
-  if (flag_.path() == flag_path) return true;
-  Release();
+  auto [link, added] = held_.try_emplace(flag_path);
+  if (!added) return true;
   std::string reason;
-  if (flag_.Take(flag_path, &reason)) return true;
+  if (link->second.flag.Take(flag_path, &reason)) {
+    link->second.taken = now_();
+    return true;
+  }
+  held_.erase(link);
   if (reason != "busy") Note('!', "cannot create busy flag " + flag_path + ": " + reason);
   return false;
 }
 
-void QueueSession::Release() {
+void QueueSession::ReleaseLink(HeldLinks::iterator link) {
   // The flow files are closed before the flag goes, so binkd never meets one still open.
-  for (auto& [path, file] : flow_files_) {
+  for (auto& [path, file] : link->second.flow_files) {
     std::string error;
     if (!file.Close(&error)) Note('!', "cannot write " + path + ": " + error);
   }
-  flow_files_.clear();
-  flag_.Release();
+  open_flow_files_ -= link->second.flow_files.size();
+  held_.erase(link);
+}
+
+void QueueSession::ReleaseExpired() {
+  const Clock::time_point now = now_();
+  for (auto link = held_.begin(); link != held_.end();) {
+    auto next = std::next(link);
+    if (now - link->second.taken >= kHoldFor) ReleaseLink(link);
+    link = next;
+  }
+}
+
+void QueueSession::Release() {
+  while (!held_.empty()) ReleaseLink(held_.begin());
 }
 
 LineFile* QueueSession::FlowFile(const std::string& path, std::string* error) {
-  auto [file, opened] = flow_files_.try_emplace(path);
-  if (opened && !file->second.Open(path, error)) {
-    flow_files_.erase(file);
+  const std::string flag_path = BusyFlagOf(path);
+  std::map<std::string, LineFile>& files = held_.at(flag_path).flow_files;
+  if (auto open = files.find(path); open != files.end()) return &open->second;
+  if (open_flow_files_ >= kMaxOpenFlowFiles) {
+    auto oldest = held_.end();
+    for (auto link = held_.begin(); link != held_.end(); ++link) {
+      if (link->first != flag_path && !link->second.flow_files.empty() &&
+          (oldest == held_.end() || link->second.taken < oldest->second.taken)) {
+        oldest = link;
+      }
+    }
+    if (oldest != held_.end()) ReleaseLink(oldest);
+  }
+  auto file = files.try_emplace(path).first;
+  if (!file->second.Open(path, error)) {
+    files.erase(file);
     return nullptr;
   }
+  ++open_flow_files_;
   return &file->second;
 }
 
@@ -132,7 +163,11 @@ std::vector<HeldLine> QueueSession::WriteLinkLines(const std::vector<HeldLine>& 
     LineFile* file = FlowFile(path, &error);
     if (file == nullptr || !file->Append(texts, &error)) {
       Note('!', "cannot write " + path + ": " + error);
-      flow_files_.erase(path);
+      if (file != nullptr) {
+        file->Close(&error);
+        held_.at(BusyFlagOf(path)).flow_files.erase(path);
+        --open_flow_files_;
+      }
       unwritten.insert(unwritten.end(), flow_lines.begin(), flow_lines.end());
     }
   }
@@ -140,8 +175,8 @@ std::vector<HeldLine> QueueSession::WriteLinkLines(const std::vector<HeldLine>& 
 }
 
 // Lines about to leave the spool must be on disk first.
-void QueueSession::SyncFlowFiles() {
-  for (auto& [path, file] : flow_files_) {
+void QueueSession::SyncFlowFiles(const std::string& flag_path) {
+  for (auto& [path, file] : held_.at(flag_path).flow_files) {
     std::string error;
     if (!file.Sync(&error)) Note('!', "cannot sync " + path + ": " + error);
   }
@@ -166,6 +201,7 @@ bool QueueSession::Rewrite(std::string_view spool_path, const std::vector<HeldLi
 }
 
 bool QueueSession::Queue(std::string_view spool_path, const HeldLine& entry) {
+  ReleaseExpired();
   std::string link = LinkKey(entry);
   std::vector<HeldLine> link_lines, others;
   for (const HeldLine& line : Spool(spool_path)) {
@@ -193,7 +229,7 @@ bool QueueSession::Queue(std::string_view spool_path, const HeldLine& entry) {
 
   bool kept = true;
   if (earlier_unwritten < link_lines.size()) {
-    SyncFlowFiles();
+    SyncFlowFiles(link);
     others.insert(others.end(), unwritten.begin(), unwritten.end());
     kept = Rewrite(spool_path, others);
   } else if (entry_held) {
@@ -223,7 +259,7 @@ void QueueSession::Flush(std::string_view spool_path) {
     std::vector<HeldLine> lines = busy ? link_lines : NotYetWritten(link_lines);
     std::vector<HeldLine> unwritten = busy ? lines : WriteLinkLines(lines);
     if (unwritten != link_lines) {
-      SyncFlowFiles();
+      if (!busy) SyncFlowFiles(flag_path);
       std::vector<HeldLine> spool = kept;
       spool.insert(spool.end(), unwritten.begin(), unwritten.end());
       for (std::size_t later = link + 1; later < links.size(); ++later) {
@@ -233,7 +269,7 @@ void QueueSession::Flush(std::string_view spool_path) {
         Note('!', "cannot rewrite the spool " + std::string(spool_path));
       }
     }
-    Release();
+    if (!busy) ReleaseLink(held_.find(flag_path));
     std::size_t written = lines.size() - unwritten.size();
     if (written > 0) {
       Note('I', "wrote " + support::NumberText(static_cast<int64_t>(written)) +

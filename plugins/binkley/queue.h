@@ -1,11 +1,13 @@
 // queue.h -- putting lines into flow files, holding them while the link is busy.
 //
-// A flow file is only written under its link's busy flag. The flag of the link written
-// last stays taken, with its flow files open, until a call for another link or
-// Release(): the program queues a file and its TIC for one link after the other, so a
-// TIC costs one flag per link and each line one write. The plug-in releases at every TIC
-// boundary and at the end of a run, so binkd is kept out of a link only while its lines
-// are written.
+// A flow file is only written under its link's busy flag. A flag, once taken, stays
+// taken with its flow files open for up to kHoldFor, so that the lines of the next TICs
+// for the link cost one write each: the program queues a file and its TIC for one link
+// after the other, TIC after TIC, and the same links come round again. Every call (and
+// the plug-in's TIC hooks) lets go of the links held that long; the end of a toss and of
+// the run let go of all of them. So binkd is kept out of a link for about a second at
+// most while the toss runs, and the flow file cannot change under the flag: its last line
+// is known without reading it again.
 //
 // When the flag cannot be taken (binkd is in a session with the link) or the flow file
 // cannot be written, the line goes to the spool instead of being dropped, and is written
@@ -15,6 +17,8 @@
 // between) is not written again.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,7 +35,14 @@ namespace tessera::binkley {
 // in memory, in step with the file: while a Tessera program runs, nothing else writes it.
 class QueueSession {
  public:
-  QueueSession() = default;
+  using Clock = std::chrono::steady_clock;
+  // How long a link's flag stays taken at most, counted from when it was taken.
+  static constexpr Clock::duration kHoldFor = std::chrono::seconds(1);
+  // Flow files kept open at most; beyond, the link held longest is let go first.
+  static constexpr std::size_t kMaxOpenFlowFiles = 128;
+
+  // `now` tells the time (another clock than the steady one for tests).
+  explicit QueueSession(Clock::time_point (*now)() = Clock::now) : now_(now) {}
   ~QueueSession() { Release(); }
   QueueSession(const QueueSession&) = delete;
   QueueSession& operator=(const QueueSession&) = delete;
@@ -48,26 +59,38 @@ class QueueSession {
   // it wrote and what is still held. No flag stays taken.
   void Flush(std::string_view spool_path);
 
-  // Closes the flow files of the link held and lets its flag go.
+  // Lets go of the links whose flags were taken kHoldFor ago or longer.
+  void ReleaseExpired();
+
+  // Closes the flow files of every link held and lets their flags go.
   void Release();
 
  private:
+  struct HeldLink {
+    BusyFlag flag;
+    Clock::time_point taken;
+    std::map<std::string, LineFile> flow_files;  // open, by path
+  };
+  using HeldLinks = std::map<std::string, HeldLink, std::less<>>;
+
   std::vector<HeldLine>& Spool(std::string_view spool_path);
   bool TakeLink(const std::string& flag_path);
-  // The open flow file at `path` of the link held, opened at its first use; null, with
+  void ReleaseLink(HeldLinks::iterator link);
+  // The open flow file at `path` (its link is held), opened at its first use; null, with
   // `*error`, when it cannot be opened.
   LineFile* FlowFile(const std::string& path, std::string* error);
   // True when `entry` would follow the same line: the last of `lines` (about to be
   // written, or held) for its flow file, else, unless the link is `busy`, the file's last.
   bool LastInFlowFile(const std::vector<HeldLine>& lines, const HeldLine& entry, bool busy);
   std::vector<HeldLine> WriteLinkLines(const std::vector<HeldLine>& lines);
-  void SyncFlowFiles();
+  void SyncFlowFiles(const std::string& flag_path);
   bool Keep(std::string_view spool_path, const HeldLine& line);
   bool Rewrite(std::string_view spool_path, const std::vector<HeldLine>& lines);
 
   std::map<std::string, std::vector<HeldLine>, std::less<>> spools_;
-  BusyFlag flag_;
-  std::map<std::string, LineFile> flow_files_;  // open, of the link held
+  Clock::time_point (*now_)();
+  HeldLinks held_;  // by busy flag path
+  std::size_t open_flow_files_ = 0;
 };
 
 }  // namespace tessera::binkley

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 
+#include "plugins/binkley/bso_names.h"
 #include "support/test_helpers.h"
 
 namespace tessera::binkley {
@@ -14,6 +17,10 @@ using support::testing::LogCapture;
 using support::testing::TempDir;
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// The sessions' clock here: it moves only when a test moves it.
+QueueSession::Clock::time_point now;
+QueueSession::Clock::time_point Now() { return now; }
 
 class QueueTest : public ::testing::Test {
  protected:
@@ -26,7 +33,7 @@ class QueueTest : public ::testing::Test {
 
   TempDir dir_;
   LogCapture log_;
-  QueueSession session_;
+  QueueSession session_{Now};
 };
 
 TEST_F(QueueTest, FreeLinkGetsTheLineAndNoFlagStaysAfterRelease) {
@@ -38,34 +45,80 @@ TEST_F(QueueTest, FreeLinkGetsTheLineAndNoFlagStaysAfterRelease) {
   EXPECT_FALSE(Exists(spool()));
 }
 
-// Between two calls for one link its flag stays taken and its flow file holds whole lines;
-// the flag goes with the next call for another link, with Release() and with the session.
-TEST_F(QueueTest, FlagIsHeldBetweenCallsForOneLinkOnly) {
+// Between calls a link's flag stays taken and its flow file holds whole lines, for other
+// links' calls too, until a call or ReleaseExpired() finds it held for kHoldFor; Release()
+// and the end of the session let every flag go.
+TEST_F(QueueTest, FlagsAreHeldAcrossCallsForASecondAtMost) {
   dir_.Write("139c0034.hlo", "/files/old.zip");  // its last line has no line end
   ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/a.zip"}));
   EXPECT_EQ(TempDir::Read(Flow("139c0034.bsy")), "Tessera BINKLEY.DLL\r\n");
   EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")), "/files/old.zip\r\n/files/a.zip\r\n");
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0035.hlo"), "/files/a.zip"}));
+  now += QueueSession::kHoldFor / 2;
   ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "^/out/a.tic"}));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0035.hlo"), "^/out/a.tic"}));
   EXPECT_TRUE(Exists(Flow("139c0034.bsy")));
+  EXPECT_TRUE(Exists(Flow("139c0035.bsy")));
   EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")),
             "/files/old.zip\r\n/files/a.zip\r\n^/out/a.tic\r\n");
 
-  ASSERT_TRUE(Queue(spool(), {Flow("139c0035.hlo"), "/files/a.zip"}));
+  // The lines the session wrote count as the last ones: the same again is pending.
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "^/out/a.tic"}));
+  EXPECT_EQ(TempDir::Read(Flow("139c0035.hlo")), "/files/a.zip\r\n^/out/a.tic\r\n");
+
+  // A second after they were taken, the next call lets both go and takes its own anew.
+  now += QueueSession::kHoldFor / 2;
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0036.hlo"), "/files/b.zip"}));
   EXPECT_FALSE(Exists(Flow("139c0034.bsy")));
-  EXPECT_TRUE(Exists(Flow("139c0035.bsy")));
+  EXPECT_FALSE(Exists(Flow("139c0035.bsy")));
+  EXPECT_TRUE(Exists(Flow("139c0036.bsy")));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/b.zip"}));
+  EXPECT_TRUE(Exists(Flow("139c0034.bsy")));
+  now += QueueSession::kHoldFor;
+  session_.ReleaseExpired();
+  EXPECT_FALSE(Exists(Flow("139c0034.bsy")));
+  EXPECT_FALSE(Exists(Flow("139c0036.bsy")));
+
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0035.hlo"), "/files/b.zip"}));
+  ASSERT_TRUE(Queue(spool(), {Flow("139c0036.hlo"), "^/out/b.tic"}));
   session_.Release();
   EXPECT_FALSE(Exists(Flow("139c0035.bsy")));
+  EXPECT_FALSE(Exists(Flow("139c0036.bsy")));
 
-  // Taken again by the next line for the link, then gone with the session itself.
+  // Taken again by the next lines, then gone with the session itself.
   {
-    QueueSession session;
-    ASSERT_TRUE(session.Queue(spool(), {Flow("139c0035.hlo"), "^/out/a.tic"}));
+    QueueSession session(Now);
+    ASSERT_TRUE(session.Queue(spool(), {Flow("139c0035.hlo"), "^/out/b.tic"}));
+    ASSERT_TRUE(session.Queue(spool(), {Flow("139c0036.hlo"), "/files/c.zip"}));
     EXPECT_TRUE(Exists(Flow("139c0035.bsy")));
   }
   EXPECT_FALSE(Exists(Flow("139c0035.bsy")));
-  EXPECT_EQ(TempDir::Read(Flow("139c0035.hlo")), "/files/a.zip\r\n^/out/a.tic\r\n");
+  EXPECT_FALSE(Exists(Flow("139c0036.bsy")));
+  EXPECT_EQ(TempDir::Read(Flow("139c0035.hlo")),
+            "/files/a.zip\r\n^/out/a.tic\r\n/files/b.zip\r\n^/out/b.tic\r\n");
+  EXPECT_EQ(TempDir::Read(Flow("139c0036.hlo")), "/files/b.zip\r\n^/out/b.tic\r\n/files/c.zip\r\n");
   EXPECT_FALSE(Exists(spool()));
-  EXPECT_TRUE(log_.lines().empty()) << log_.All();
+  EXPECT_EQ(log_.All(),
+            "IBINKLEY.DLL: ^/out/a.tic is queued in " + Flow("139c0034.hlo") + " already\n");
+}
+
+// Beyond kMaxOpenFlowFiles open flow files, the link held longest goes first.
+TEST_F(QueueTest, OpenFlowFilesAreBounded) {
+  const int links = static_cast<int>(QueueSession::kMaxOpenFlowFiles) + 1;
+  auto flow = [this](int link) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%08x.hlo", 0x139c0000 + link);
+    return Flow(name);
+  };
+  for (int link = 0; link < links; ++link) {
+    ASSERT_TRUE(Queue(spool(), {flow(link), "/files/a.zip"}));
+    now += std::chrono::milliseconds(1);
+  }
+  EXPECT_FALSE(Exists(BusyFlagOf(flow(0))));
+  for (int link = 1; link < links; ++link) EXPECT_TRUE(Exists(BusyFlagOf(flow(link)))) << link;
+  ASSERT_TRUE(Queue(spool(), {flow(0), "^/out/a.tic"}));
+  EXPECT_FALSE(Exists(BusyFlagOf(flow(1))));
+  EXPECT_EQ(TempDir::Read(flow(0)), "/files/a.zip\r\n^/out/a.tic\r\n");
 }
 
 // A flow file binkd has sent and removed while the flag was free is created anew.
