@@ -7,6 +7,7 @@
 #include "plugins/binkley/bso_names.h"
 #include "plugins/binkley/flow_lines.h"
 #include "support/log_sink.h"
+#include "support/paths.h"
 #include "support/text.h"
 
 namespace tessera::binkley {
@@ -86,7 +87,14 @@ bool QueueSession::TakeLink(const std::string& flag_path) {
   auto [link, added] = held_.try_emplace(flag_path);
   if (!added) return true;
   std::string reason;
-  if (link->second.flag.Take(flag_path, &reason)) {
+  bool taken = link->second.flag.Take(flag_path, &reason);
+  // The link's directory is looked up once per run; one removed since is made again.
+  const std::string directory = support::DirectoryOf(flag_path);
+  if (!taken && reason != "busy" && !platform::DirectoryExists(directory) &&
+      support::MakeDirectories(directory)) {
+    taken = link->second.flag.Take(flag_path, &reason);
+  }
+  if (taken) {
     link->second.taken = now_();
     return true;
   }

@@ -130,6 +130,18 @@ TEST_F(QueueTest, FlowFileSentBetweenTwoHoldsIsStartedAgain) {
   EXPECT_EQ(TempDir::Read(Flow("139c0034.hlo")), "/files/b.zip\r\n");
 }
 
+// The link's directory, removed (with what it held) while the flag was free, is made again.
+TEST_F(QueueTest, LinkDirectoryRemovedBetweenTwoHoldsIsMadeAgain) {
+  const std::string flow = dir_ / "outbound.pnt/00000001.hlo";
+  std::filesystem::create_directories(dir_ / "outbound.pnt");
+  ASSERT_TRUE(Queue(spool(), {flow, "/files/a.zip"}));
+  session_.Release();
+  std::filesystem::remove_all(dir_ / "outbound.pnt");
+  ASSERT_TRUE(Queue(spool(), {flow, "/files/b.zip"}));
+  EXPECT_EQ(TempDir::Read(flow), "/files/b.zip\r\n");
+  EXPECT_FALSE(Exists(spool()));
+}
+
 TEST_F(QueueTest, LastLineWithoutLineEndIsEndedFirst) {
   dir_.Write("139c0034.hlo", "~/files/old.zip\n/files/b.zip");
   ASSERT_TRUE(Queue(spool(), {Flow("139c0034.hlo"), "/files/c.zip"}));
