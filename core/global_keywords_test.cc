@@ -2,7 +2,10 @@
 // directories and their fallbacks.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/core_host_test_support.h"
+#include "platform/fs.h"
 #include "support/test_helpers.h"
 
 namespace tessera::core::testing {
@@ -173,6 +176,9 @@ struct BadValue {
   std::string message;
 };
 
+// The line names the case (the test's name in CTest).
+void PrintTo(const BadValue& value, std::ostream* out) { *out << value.line; }
+
 class BadValues : public ::testing::TestWithParam<BadValue> {};
 
 TEST_P(BadValues, LogTheirMessageAndTakeTheDefault) {
@@ -180,7 +186,9 @@ TEST_P(BadValues, LogTheirMessageAndTakeTheDefault) {
   node.Config(GetParam().line + "\n");
   CoreHost host;
   host.Run(node.path());
-  EXPECT_TRUE(CoreHost::Logged(GetParam().message)) << GetParam().line;
+  EXPECT_TRUE(CoreHost::Logged(GetParam().message))
+      << GetParam().line << "\n"
+      << ::testing::PrintToString(CoreHost::LogLines());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"ANNOUNCEDIR /proc/no/ann",
                  "!CORE.DLL: Unable create announce directory: /PROC/NO/ANN"},
         BadValue{"INBOUND /proc/no/in", "!CORE.DLL: Unable create directory: /PROC/NO/IN"},
-        BadValue{"PLUGINSDIR /proc/no", "!CORE.DLL: Unable create directory: /PROC/NO/WIN32"}));
+        // The WIN32 folder is joined to the value, which takes the platform's separators.
+        BadValue{"PLUGINSDIR /proc/no", "!CORE.DLL: Unable create directory: " +
+                                            platform::NativeSeparators("/PROC/NO/WIN32")}));
 
 TEST(GlobalKeywords, DirectoriesThatCannotBeCreatedFallBack) {
   Node node;

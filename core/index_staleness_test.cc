@@ -2,12 +2,11 @@
 // again, however soon after.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "core/core_host_test_support.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
 
 namespace tessera::core::testing {
 namespace {
@@ -17,10 +16,9 @@ const char* const kIndexNames[] = {"SETUP.CIX", "FELIST.CIX",  "ANNOUNCE.CIX",
                                    "LINKS.CIX", "NEWAREA.CIX", "FILEECHO.CIX"};
 constexpr int64_t kSecond = 1000000000;
 
+// Through the platform layer: MinGW's std::filesystem sets whole seconds only.
 void SetTimeNs(const std::string& path, int64_t ns) {
-  using namespace std::chrono;
-  std::filesystem::last_write_time(path,
-                                   file_clock::from_sys(sys_time<nanoseconds>(nanoseconds(ns))));
+  ASSERT_TRUE(platform::SetFileTime(path, ns / kSecond, static_cast<int32_t>(ns % kSecond)));
 }
 
 // A node whose links come from an include file, run once so that the index is written.

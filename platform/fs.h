@@ -63,7 +63,9 @@ bool RenameFile(std::string_view from, std::string_view to);  // replaces `to` i
 bool RenameNew(std::string_view from, std::string_view to);
 bool MakeDirectory(std::string_view path);  // one level
 bool RemoveDirectory(std::string_view path);
-bool SetFileTime(std::string_view path, int64_t mtime);
+// Sets the modification time to `mtime` seconds and `nanoseconds` since 1970 (UTC), as
+// finely as the file system keeps it.
+bool SetFileTime(std::string_view path, int64_t mtime, int32_t nanoseconds = 0);
 
 // Bytes available to the process on the file system holding `path` (capped by callers).
 // Returns -1 when the file system cannot be queried.

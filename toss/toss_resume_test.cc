@@ -31,10 +31,15 @@ class TossResumeTest : public testing::PipelineFixture {
     GoodTic();
   }
 
-  // Puts the node folder back as `folder` holds it.
+  // Puts the node folder back as `folder` holds it. Entry by entry: MinGW's fs::copy takes
+  // any existing folder for the source itself (its stat has no inode numbers), so it refuses
+  // to copy into one with "File exists".
   void Restore(const std::string& folder) {
     for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
-    fs::copy(folder, dir_.path(), fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      fs::copy(entry.path(), fs::path(dir_.path()) / entry.path().filename(),
+               fs::copy_options::recursive);
+    }
   }
 
   // The N and K calls per link.

@@ -88,13 +88,13 @@ bool RemoveDirectory(std::string_view path) {
   return ChangeEntry(path, Change::kRemoves, [](const char* real) { return rmdir(real); });
 }
 
-bool SetFileTime(std::string_view path, int64_t mtime) {
+bool SetFileTime(std::string_view path, int64_t mtime, int32_t nanoseconds) {
   std::string real = Resolve(path);
   timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;  // access time stays
   times[1].tv_sec = static_cast<time_t>(mtime);
-  times[1].tv_nsec = 0;
+  times[1].tv_nsec = nanoseconds;
   if (utimensat(AT_FDCWD, real.c_str(), times, 0) != 0) return posix::Fail();
   return true;
 }

@@ -37,5 +37,15 @@ TEST(FileTime, StatAndSearchesGiveTheTimeToTheNanosecond) {
   EXPECT_EQ(found[0].mtime_ns, late.mtime_ns);
 }
 
+TEST(FileTime, SetFileTimeSetsItBelowTheSecond) {
+  testing::TestDir dir;
+  ASSERT_TRUE(dir.Touch("file"));
+  ASSERT_TRUE(SetFileTime(dir / "FILE", 1700000000, 700000001));
+  DirEntry entry;
+  ASSERT_TRUE(Stat(dir / "file", &entry));
+  EXPECT_EQ(entry.mtime, 1700000000);
+  EXPECT_EQ(entry.mtime_ns, int64_t{1700000000700000001});
+}
+
 }  // namespace
 }  // namespace tessera::platform

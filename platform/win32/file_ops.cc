@@ -40,12 +40,12 @@ bool RemoveDirectory(std::string_view path) {
   return RemoveDirectoryA(Resolve(path).c_str()) != 0 || win32::Fail();
 }
 
-bool SetFileTime(std::string_view path, int64_t mtime) {
+bool SetFileTime(std::string_view path, int64_t mtime, int32_t nanoseconds) {
   // Directories open only with backup semantics.
   HANDLE handle = CreateFileA(Resolve(path).c_str(), FILE_WRITE_ATTRIBUTES, win32::kShareAll,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return win32::Fail();
-  const FILETIME written = win32::FileTimeOf(mtime);
+  const FILETIME written = win32::FileTimeOf(mtime, nanoseconds);
   const bool set = ::SetFileTime(handle, nullptr, nullptr, &written) != 0 || win32::Fail();
   CloseHandle(handle);
   return set;

@@ -16,8 +16,9 @@ inline int64_t Ticks(const FILETIME& time) {
          kTicksTo1970;
 }
 
-inline FILETIME FileTimeOf(int64_t seconds) {
-  const uint64_t ticks = static_cast<uint64_t>(seconds * kTicksPerSecond + kTicksTo1970);
+inline FILETIME FileTimeOf(int64_t seconds, int32_t nanoseconds = 0) {
+  const uint64_t ticks =
+      static_cast<uint64_t>(seconds * kTicksPerSecond + nanoseconds / 100 + kTicksTo1970);
   FILETIME time;
   time.dwLowDateTime = static_cast<DWORD>(ticks);
   time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
