@@ -24,8 +24,10 @@ TEST(SampleNode, ReadsWithoutErrors) {
   ScratchHome home;
   std::filesystem::copy(std::string(TESSERA_SOURCE_DIR) + "/examples/node", home.path(),
                         std::filesystem::copy_options::recursive);
-  CurrentDirectory inside(home.path());
+  // CORE.DLL is loaded first: under Wine the build's folder is a path from the root, which
+  // names the current folder's drive.
   CoreHost host;
+  CurrentDirectory inside(home.path());
   ASSERT_EQ(host.Read(home.path()), 1);
   host.Parse();
   for (const std::string& line : CoreHost::LogLines()) {
