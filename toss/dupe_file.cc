@@ -23,11 +23,14 @@ bool WriteFailed(support::RecordFile* file, std::string_view path) {
 }
 
 // Writes the records of `source` at the file's position; the number written, -1 on failure.
+// The block starts at one record and doubles while the source fills it: the usual Write
+// appends one record, and should not pay for a block of a compaction's size.
 int64_t WriteAll(support::RecordFile* file, const DupeRecordSource& source) {
-  std::vector<DupeRecord> block(kRecordsPerRead);
+  std::vector<DupeRecord> block(1);
   int64_t written = 0;
   for (std::size_t got; (got = source(block)) > 0; written += static_cast<int64_t>(got)) {
     if (!file->WriteRecords(block.data(), static_cast<int64_t>(got))) return -1;
+    if (got == block.size() && block.size() < kRecordsPerRead) block.resize(block.size() * 2);
   }
   return written;
 }
