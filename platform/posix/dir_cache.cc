@@ -13,6 +13,7 @@
 
 #include "platform/posix/dir_watch.h"
 #include "platform/posix/dos_mask.h"
+#include "platform/posix/name_filter.h"
 #include "platform/posix/name_table.h"
 
 namespace tessera::platform::posix {
@@ -23,6 +24,11 @@ namespace {
 // keep times in whole (FAT: two) seconds.
 constexpr int64_t kSettleSeconds = 2;
 
+// A listing nobody searched keeps its names spelled out up to this many; beyond, only a
+// filter of them (8 to 11 bytes a name instead of some 80), so that a directory that is
+// only written into costs little however many names a run adds to it.
+constexpr size_t kSpelledAtMost = 4096;
+
 struct Stamp {
   int64_t seconds = 0;
   int64_t nanoseconds = 0;
@@ -30,7 +36,10 @@ struct Stamp {
 };
 
 struct Listing {
-  NameTable names;
+  NameTable names;    // unless filtered
+  NameFilter filter;  // filtered: which names it may hold; a hit is checked on disk
+  bool filtered = false;
+  bool spelled = false;  // searched, or a name was sought there in another spelling: no filter
   int watch = -1;        // its change notices keep the listing current; -1: its time does
   bool lost = false;     // watched, but notices were lost: read it again before use
   Stamp mtime;           // unwatched: the directory's time when it was read
@@ -47,6 +56,7 @@ struct Cache {
   Listings listings;
   std::multimap<int, std::string> keys_by_watch;  // two paths may reach one directory
   DirectoryWatches watches;
+  int calls = 0;  // OneCall scopes open
 };
 
 Cache& TheCache() {
@@ -110,6 +120,28 @@ bool EntryExists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+void Filter(Listing* listing) {
+  NameFilter filter;
+  listing->names.ForEach([&](const std::string& name) { filter.Add(name); });
+  listing->filter = std::move(filter);
+  listing->names = NameTable();
+  listing->filtered = true;
+}
+
+void AddName(Listing* listing, std::string_view name) {
+  if (listing->filtered) {
+    listing->filter.Add(name);
+    return;
+  }
+  listing->names.Add(name);
+  if (!listing->spelled && listing->names.size() > kSpelledAtMost) Filter(listing);
+}
+
+// A filter keeps the name: the check on disk that a hit costs tells it is gone.
+void RemoveName(Listing* listing, std::string_view name) {
+  if (!listing->filtered) listing->names.Remove(name);
+}
+
 void Forget(Listings::iterator it) {
   Cache& cache = TheCache();
   if (int watch = it->second.watch; watch >= 0) {
@@ -155,14 +187,14 @@ void Apply(int watch, Notice notice, std::string_view name) {
     if (it == cache.listings.end()) continue;
     switch (notice) {
       case Notice::kCreated:
-        it->second.names.Add(name);
+        AddName(&it->second, name);
         break;
       case Notice::kMovedIn:  // may have replaced a directory listed below
-        it->second.names.Add(name);
+        AddName(&it->second, name);
         DropSubtree(Join(key, name));
         break;
       case Notice::kRemoved:
-        it->second.names.Remove(name);
+        RemoveName(&it->second, name);
         DropSubtree(Join(key, name));
         break;
       case Notice::kGone:
@@ -205,15 +237,26 @@ bool Refresh(Listings::iterator it) {
     close(fd);
     return false;
   }
+  // A filtered listing is read into its filter straight away, never spelled out whole.
+  bool into_filter = listing.filtered && !listing.spelled;
   NameTable names;
+  NameFilter filter;
   // Most file systems give a directory some 20 to 40 bytes per entry.
-  names.Reserve(static_cast<size_t>(st.st_size / 32));
+  if (!into_filter) names.Reserve(static_cast<size_t>(st.st_size / 32));
   while (const dirent* entry = readdir(handle)) {
     std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.Add(name);
+    if (name == "." || name == "..") continue;
+    if (into_filter) {
+      filter.Add(name);
+    } else {
+      names.Add(name);
+    }
   }
   closedir(handle);
   listing.names = std::move(names);
+  listing.filter = std::move(filter);
+  listing.filtered = into_filter;
+  if (!into_filter && !listing.spelled && listing.names.size() > kSpelledAtMost) Filter(&listing);
   listing.lost = false;
   listing.mtime = StampOf(st);
   listing.settled = now.tv_sec - listing.mtime.seconds > kSettleSeconds;
@@ -242,10 +285,11 @@ Listing* Read(const std::string& dir) {
 bool CheckDirectly(const std::string& dir, Listing* listing, std::string_view name,
                    std::string* real) {
   if (EntryExists(Join(dir, name))) {
-    listing->names.Add(name);
+    AddName(listing, name);
     *real = name;
     return true;
   }
+  if (listing->filtered) return false;
   const std::string* known = listing->names.Find(name);
   if (known == nullptr || *known == name || !EntryExists(Join(dir, *known))) return false;
   *real = *known;
@@ -253,6 +297,13 @@ bool CheckDirectly(const std::string& dir, Listing* listing, std::string_view na
 }
 
 enum class Lookup { kFound, kMissing, kUnlistable };
+
+// Reads `dir` afresh, spelled out from now on, as a search or a lookup in another
+// spelling needs it.
+Listing* ReadSpelled(const std::string& dir) {
+  TheCache().listings[dir].spelled = true;
+  return Read(dir);
+}
 
 Lookup FindEntry(const std::string& dir, std::string_view name, std::string* real) {
   Listing* listing = Known(dir);
@@ -263,6 +314,16 @@ Lookup FindEntry(const std::string& dir, std::string_view name, std::string* rea
     listing = Read(dir);
     if (listing == nullptr) return Lookup::kUnlistable;
   }
+  if (listing->filtered) {
+    if (!listing->filter.MayHold(name)) return Lookup::kMissing;
+    if (EntryExists(Join(dir, name))) {
+      *real = name;
+      return Lookup::kFound;
+    }
+    // Gone since, or there in another spelling, which only the names tell.
+    listing = ReadSpelled(dir);
+    if (listing == nullptr) return Lookup::kUnlistable;
+  }
   const std::string* found = listing->names.Find(name);
   if (found == nullptr) return Lookup::kMissing;
   *real = *found;
@@ -271,8 +332,14 @@ Lookup FindEntry(const std::string& dir, std::string_view name, std::string* rea
 
 }  // namespace
 
+OneCall::OneCall(bool fresh) {
+  if (TheCache().calls++ == 0 || fresh) TakeNotices();
+}
+
+OneCall::~OneCall() { --TheCache().calls; }
+
 std::string ResolveNative(std::string_view path) {
-  TakeNotices();
+  OneCall call;
   bool absolute = !path.empty() && path[0] == '/';
   std::string key = absolute ? "/" : CurrentDirectoryKey();
   std::string out = absolute ? "/" : "";
@@ -298,6 +365,7 @@ std::string_view FinalComponent(std::string_view path) {
 
 bool ResolveAgain(std::string_view path, std::string* real) {
   if (*real == path) return false;  // no spelling came from the cache
+  OneCall call(/*fresh=*/true);     // what the call failed on may have changed since it began
   std::string again = ResolveNative(path);
   if (again == *real) return false;
   *real = std::move(again);
@@ -306,10 +374,14 @@ bool ResolveAgain(std::string_view path, std::string* real) {
 
 bool MatchingNames(const std::string& real_dir, std::string_view mask,
                    std::vector<std::string>* names) {
-  TakeNotices();
+  OneCall call;
   std::string key = AbsoluteKey(real_dir);
   Listing* listing = Known(key);
-  if (listing == nullptr || !IsCurrent(key, *listing)) listing = Read(key);
+  if (listing == nullptr || listing->filtered || !IsCurrent(key, *listing)) {
+    listing = ReadSpelled(key);
+  } else {
+    listing->spelled = true;
+  }
   if (listing == nullptr) return false;
   DosMask matcher(mask);
   listing->names.ForEach([&](const std::string& name) {
@@ -321,7 +393,8 @@ bool MatchingNames(const std::string& real_dir, std::string_view mask,
 EntryChange::EntryChange(std::string_view real_path) {
   std::string_view name = FinalComponent(real_path);
   if (name.empty() || name == "." || name == ".." || name == "/") return;
-  TakeNotices();
+  // No notices taken: the lookup that gave `real_path` took them, and a watched listing
+  // takes this change in directly and again, to no effect, from its notice.
   dir_key_ = AbsoluteKey(real_path.substr(0, static_cast<size_t>(name.data() - real_path.data())));
   name_ = name;
   Listing* listing = Known(dir_key_);
@@ -347,9 +420,9 @@ void EntryChange::Finish(bool added) {
   Listing* listing = Known(dir_key_);
   if (listing == nullptr) return;
   if (added) {
-    listing->names.Add(name_);
+    AddName(listing, name_);
   } else {
-    listing->names.Remove(name_);
+    RemoveName(listing, name_);
   }
   if (listing->watch >= 0) return;  // its notices tell the rest
   // Our own change moved the directory's time; the listing stays trusted only if it

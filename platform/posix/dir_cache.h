@@ -16,6 +16,18 @@
 
 namespace tessera::platform::posix {
 
+// Within one call of the layer the cache takes the change notices once, at its start: a
+// call promises to see every change made before it began, and its own. Lookups nested in
+// it (a rename's two paths, a copy's files) take none of their own; `fresh` takes them
+// again, for a retry after the entry was not where the cache said.
+class OneCall {
+ public:
+  explicit OneCall(bool fresh = false);
+  ~OneCall();
+  OneCall(const OneCall&) = delete;
+  OneCall& operator=(const OneCall&) = delete;
+};
+
 // Resolve() of fs.h for a path that already has native separators.
 std::string ResolveNative(std::string_view path);
 

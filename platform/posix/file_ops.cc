@@ -57,6 +57,7 @@ bool RemoveFile(std::string_view path) {
 }
 
 bool RenameFile(std::string_view from, std::string_view to) {
+  posix::OneCall call;
   std::string real_from = Resolve(from);
   std::string real_to = RenameTarget(real_from, to);
   posix::EntryChange source(real_from);
@@ -68,6 +69,7 @@ bool RenameFile(std::string_view from, std::string_view to) {
 }
 
 bool RenameNew(std::string_view from, std::string_view to) {
+  posix::OneCall call;
   std::string real_from = Resolve(from);
   std::string real_to = Resolve(to);
   posix::EntryChange source(real_from);

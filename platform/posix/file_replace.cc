@@ -42,6 +42,7 @@ void SetMode(const std::string& real, int mode) {
 }  // namespace
 
 bool ReplaceFileWith(std::string_view target, std::string_view source) {
+  posix::OneCall call;
   const std::string real_source = Resolve(source);
   const std::string real_target = Resolve(target);
   const std::string directory = DirectoryPart(real_target);

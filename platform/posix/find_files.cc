@@ -49,6 +49,7 @@ bool FindOne(const std::string& prefix, std::string_view mask, std::vector<DirEn
 
 bool FindFiles(std::string_view dir, std::string_view mask, std::vector<DirEntry>* out) {
   out->clear();
+  posix::OneCall call;
   std::string real = Resolve(dir.empty() ? std::string_view(".") : dir);
   std::string prefix = real;
   if (prefix.back() != '/') prefix += '/';

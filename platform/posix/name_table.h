@@ -18,6 +18,8 @@ class NameTable {
  public:
   // Makes room for `count` names in all, so that reading a directory copies none twice.
   void Reserve(size_t count) { entries_.reserve(count); }
+  // How many names it holds, a name added twice not yet told apart.
+  size_t size() const { return entries_.size() - dead_; }
   // Adds `name` unless this very spelling is present.
   void Add(std::string_view name);
   // Removes this very spelling, if present.

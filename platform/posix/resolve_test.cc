@@ -305,6 +305,74 @@ TEST_P(DirectoryCache, ADirectoryReplacedOutsideIsListedAfresh) {
   EXPECT_EQ(Resolve(dir / "SUB/B.TXT"), dir / "Sub/b.txt");
 }
 
+std::string TicName(const char* format, int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, format, i);
+  return name;
+}
+
+// Past some thousands of names a directory nobody searched keeps no spellings, only which
+// names it may hold: every answer stays the one a full listing gives, whatever changes
+// through the layer or behind its back.
+TEST_P(DirectoryCache, ALargeDirectoryOnlyWrittenIntoResolvesEveryNameAsBefore) {
+  TestDir dir;
+  ASSERT_TRUE(dir.Mkdir("Out"));
+  for (int i = 0; i < 3000; ++i) ASSERT_TRUE(dir.Touch("Out/" + TicName("T%05d.TIC", i)));
+  ASSERT_TRUE(testing::AgeDirectory(dir / "Out"));
+  ASSERT_EQ(Resolve(dir / "OUT/FIRST.TIC"), dir / "Out/FIRST.TIC");  // listed now
+  for (int i = 3000; i < 6000; ++i) {
+    File file;
+    ASSERT_TRUE(file.Open(dir / ("OUT/" + TicName("T%05d.TIC", i)), OpenMode::kCreateNew)) << i;
+    ASSERT_TRUE(file.Close());
+  }
+  EXPECT_EQ(Resolve(dir / "out/T00000.TIC"), dir / "Out/T00000.TIC");
+  EXPECT_EQ(Resolve(dir / "out/T05999.TIC"), dir / "Out/T05999.TIC");
+  EXPECT_EQ(Resolve(dir / "OUT/NEW.TIC"), dir / "Out/NEW.TIC");
+  EXPECT_TRUE(FileExists(dir / "OUT/T04000.TIC"));
+  ASSERT_TRUE(RemoveFile(dir / "OUT/T04000.TIC"));
+  EXPECT_FALSE(FileExists(dir / "OUT/T04000.TIC"));
+  File file;
+  ASSERT_TRUE(file.Open(dir / "OUT/T04000.TIC", OpenMode::kCreateNew));
+  ASSERT_TRUE(file.Close());
+  EXPECT_TRUE(FileExists(dir / "OUT/T04000.TIC"));
+
+  ASSERT_EQ(unlink((dir / "Out/T00001.TIC").c_str()), 0);
+  EXPECT_FALSE(FileExists(dir / "OUT/T00001.TIC"));
+  ASSERT_TRUE(dir.Touch("Out/late.tic"));
+  ASSERT_TRUE(file.Open(dir / "OUT/LATE.TIC", OpenMode::kCreate));
+  ASSERT_TRUE(file.Close());
+  EXPECT_FALSE(dir.Exists("Out/LATE.TIC"));
+  EXPECT_EQ(Resolve(dir / "OUT/LATE.TIC"), dir / "Out/late.tic");
+  ASSERT_TRUE(file.Open(dir / "out/t05998.tic", OpenMode::kCreate));
+  ASSERT_TRUE(file.Close());
+  EXPECT_FALSE(dir.Exists("Out/t05998.tic"));
+  EXPECT_EQ(Resolve(dir / "out/t05998.tic"), dir / "Out/T05998.TIC");
+  EXPECT_EQ(Search(dir / "OUT", "T0000?.TIC"),
+            (std::vector<std::string>{"T00000.TIC", "T00002.TIC", "T00003.TIC", "T00004.TIC",
+                                      "T00005.TIC", "T00006.TIC", "T00007.TIC", "T00008.TIC",
+                                      "T00009.TIC"}));
+  EXPECT_EQ(Search(dir / "OUT", "*.TIC").size(), 6000u);  // one gone, late.tic new
+}
+
+// A rename looks up two paths and a search a directory and its names: each sees what
+// was changed before it began, however many lookups it makes.
+TEST_P(DirectoryCache, CallsOfSeveralLookupsSeeWhatChangedBehindTheirBack) {
+  TestDir dir;
+  ASSERT_TRUE(dir.Mkdir("In"));
+  ASSERT_TRUE(dir.Mkdir("Out"));
+  ASSERT_TRUE(dir.Touch("In/a.tic"));
+  ASSERT_EQ(Search(dir / "IN", "*.TIC"), std::vector<std::string>{"a.tic"});
+  ASSERT_EQ(Resolve(dir / "OUT/A.TIC"), dir / "Out/A.TIC");
+  ASSERT_TRUE(dir.Touch("Out/a.Tic"));
+  ASSERT_TRUE(dir.Touch("In/b.tic"));
+  ASSERT_TRUE(RenameFile(dir / "IN/B.TIC", dir / "OUT/A.TIC"));
+  EXPECT_TRUE(dir.Exists("Out/a.Tic"));
+  EXPECT_FALSE(dir.Exists("Out/A.TIC"));
+  EXPECT_EQ(Search(dir / "OUT", "*"), std::vector<std::string>{"a.Tic"});
+  ASSERT_TRUE(dir.Touch("In/c.tic"));
+  EXPECT_EQ(Search(dir / "IN", "*.TIC"), (std::vector<std::string>{"a.tic", "c.tic"}));
+}
+
 // More changes than the system queues notices for between two calls: the directory is
 // read again, once.
 TEST_P(DirectoryCache, SeesEveryChangeWhenNoticesWereLost) {

@@ -37,6 +37,7 @@ bool WriteFileAtomically(std::string_view path, std::string_view contents) {
 
 bool WriteFileAtomically(std::string_view path, std::string_view contents,
                          std::string_view permissions_of) {
+  posix::OneCall call;
   std::string real = Resolve(path);
   size_t slash = real.rfind('/');
   std::string dir = slash == std::string::npos ? "" : real.substr(0, slash + 1);
