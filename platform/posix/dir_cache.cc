@@ -330,6 +330,39 @@ Lookup FindEntry(const std::string& dir, std::string_view name, std::string* rea
   return Lookup::kFound;
 }
 
+// Whether the cache holds `name` in `dir` in this very spelling, without a look at the
+// disk or at the notices: a watched listing that names it, or whose filter may hold it.
+bool KnownAsGiven(const std::string& dir, std::string_view name) {
+  Listing* listing = Known(dir);
+  if (listing == nullptr || listing->watch < 0 || listing->lost) return false;
+  if (listing->filtered) return listing->filter.MayHold(name);
+  const std::string* found = listing->names.Find(name);
+  return found != nullptr && *found == name;
+}
+
+// Builds the resolved form of `path` from the spelling `spell(dir_key, component, &real)`
+// gives each component other than "." and ".."; it answers false to stop, and so does this.
+template <typename Spell>
+bool Walk(std::string_view path, std::string* out, Spell spell) {
+  bool absolute = !path.empty() && path[0] == '/';
+  std::string key = absolute ? "/" : CurrentDirectoryKey();
+  *out = absolute ? "/" : "";
+  bool walking = true;
+  ForEachComponent(path, [&](std::string_view component) {
+    if (!walking) return;
+    std::string real(component);
+    if (component != "." && component != ".." && !spell(key, component, &real)) {
+      walking = false;
+      return;
+    }
+    Enter(&key, real);
+    if (!out->empty() && out->back() != '/') *out += '/';
+    *out += real;
+  });
+  if (walking && path.size() > 1 && path.back() == '/' && out->back() != '/') *out += '/';
+  return walking;
+}
+
 }  // namespace
 
 OneCall::OneCall(bool fresh) {
@@ -340,36 +373,44 @@ OneCall::~OneCall() { --TheCache().calls; }
 
 std::string ResolveNative(std::string_view path) {
   OneCall call;
-  bool absolute = !path.empty() && path[0] == '/';
-  std::string key = absolute ? "/" : CurrentDirectoryKey();
-  std::string out = absolute ? "/" : "";
+  std::string out;
   bool resolving = true;  // false once a component is missing: nothing below it exists
-  ForEachComponent(path, [&](std::string_view component) {
-    std::string real(component);
-    if (resolving && component != "." && component != "..") {
-      if (FindEntry(key, component, &real) == Lookup::kMissing) resolving = false;
-    }
-    Enter(&key, real);
-    if (!out.empty() && out.back() != '/') out += '/';
-    out += real;
+  Walk(path, &out, [&](const std::string& dir, std::string_view component, std::string* real) {
+    if (resolving && FindEntry(dir, component, real) == Lookup::kMissing) resolving = false;
+    return true;
   });
-  if (path.size() > 1 && path.back() == '/' && out.back() != '/') out += '/';
   return out;
+}
+
+CheckedPath::CheckedPath(std::string_view native) : native_(native) {
+  unconfirmed_ =
+      Walk(native, &real_, [](const std::string& dir, std::string_view component, std::string*) {
+        return KnownAsGiven(dir, component);
+      });
+  if (!unconfirmed_) real_ = ResolveNative(native);
+}
+
+bool CheckedPath::Retry() {
+  if (!unconfirmed_ && real_ == native_) return false;  // no spelling came from the cache
+  return Renew();
+}
+
+bool CheckedPath::Renew() {
+  unconfirmed_ = false;
+  std::string again;
+  {
+    OneCall call(/*fresh=*/true);
+    again = ResolveNative(native_);
+  }
+  if (again == real_) return false;
+  real_ = std::move(again);
+  return true;
 }
 
 std::string_view FinalComponent(std::string_view path) {
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
   size_t slash = path.rfind('/');
   return slash == std::string_view::npos || path.size() == 1 ? path : path.substr(slash + 1);
-}
-
-bool ResolveAgain(std::string_view path, std::string* real) {
-  if (*real == path) return false;  // no spelling came from the cache
-  OneCall call(/*fresh=*/true);     // what the call failed on may have changed since it began
-  std::string again = ResolveNative(path);
-  if (again == *real) return false;
-  *real = std::move(again);
-  return true;
 }
 
 bool MatchingNames(const std::string& real_dir, std::string_view mask,

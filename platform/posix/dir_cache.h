@@ -31,10 +31,30 @@ class OneCall {
 // Resolve() of fs.h for a path that already has native separators.
 std::string ResolveNative(std::string_view path);
 
-// For a call that failed with ENOENT on `*real`, resolved from `path` (native separators):
-// the entry may have been renamed since it was resolved, so `path` is resolved afresh.
-// True when that gives another path, worth one more try.
-bool ResolveAgain(std::string_view path, std::string* real);
+// The resolved form of a path (native separators) for a call that tries it at once with a
+// system call of its own. When the cache holds every component in the spelling given, the
+// path is taken as it is, without the notices: should the call succeed, the entry is there
+// in that spelling, which is what a fresh lookup would answer too. Otherwise, or once the
+// call fails, the path is resolved as ResolveNative() does.
+class CheckedPath {
+ public:
+  explicit CheckedPath(std::string_view native);
+  const std::string& real() const { return real_; }
+  // Taken from the cache unchecked: the call must show the entry is there. A call that
+  // would create it Renew()s the path first.
+  bool unconfirmed() const { return unconfirmed_; }
+  // For a call that failed with ENOENT: the entry may have been renamed since it was
+  // resolved, or was not there in that spelling, so the path is resolved afresh. True when
+  // that gives another path, worth one more try.
+  bool Retry();
+  // Resolves afresh, with the notices taken; true when that gives another path.
+  bool Renew();
+
+ private:
+  std::string native_;
+  std::string real_;
+  bool unconfirmed_ = false;
+};
 
 // The last component of a path, trailing separators ignored ("/" stays "/").
 std::string_view FinalComponent(std::string_view path);

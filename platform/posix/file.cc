@@ -41,17 +41,25 @@ int64_t Failed(int error) {
 
 bool File::Open(std::string_view path, OpenMode mode) {
   Close();
-  std::string native = NativeSeparators(path);
-  std::string real = posix::ResolveNative(native);
+  posix::CheckedPath real(NativeSeparators(path));
   int flags = OpenFlags(mode) | O_CLOEXEC;
-  int fd;
+  int fd = -1;
   if (flags & O_CREAT) {
-    posix::EntryChange change(real);
-    fd = OpenOnce(real, flags);
-    if (fd >= 0) change.Added();
+    // A file there in the spelling the cache knows is opened as it is; only creating one
+    // needs the path checked against what others changed.
+    if (real.unconfirmed() && !(flags & O_EXCL)) {
+      fd = OpenOnce(real.real(), flags & ~O_CREAT);
+      if (fd < 0 && errno != ENOENT) return posix::Fail();
+    }
+    if (fd < 0) {
+      if (real.unconfirmed()) real.Renew();
+      posix::EntryChange change(real.real());
+      fd = OpenOnce(real.real(), flags);
+      if (fd >= 0) change.Added();
+    }
   } else {
-    fd = OpenOnce(real, flags);
-    if (fd < 0 && errno == ENOENT && posix::ResolveAgain(native, &real)) fd = OpenOnce(real, flags);
+    fd = OpenOnce(real.real(), flags);
+    if (fd < 0 && errno == ENOENT && real.Retry()) fd = OpenOnce(real.real(), flags);
   }
   if (fd < 0) return posix::Fail();
   handle_ = fd;

@@ -34,13 +34,14 @@ enum class Change { kMakesDirectory, kRemoves };
 // directory cache true.
 template <typename Call>
 bool ChangeEntry(std::string_view path, Change change, Call call) {
-  std::string native = NativeSeparators(path);
-  std::string real = posix::ResolveNative(native);
-  std::optional<posix::EntryChange> entry(std::in_place, real);
-  if (call(real.c_str()) != 0) {
-    if (errno != ENOENT || !posix::ResolveAgain(native, &real)) return posix::Fail();
-    entry.emplace(real);
-    if (call(real.c_str()) != 0) return posix::Fail();
+  posix::CheckedPath real(NativeSeparators(path));
+  // Only a removal shows by its success that the entry was there in that spelling.
+  if (change == Change::kMakesDirectory && real.unconfirmed()) real.Renew();
+  std::optional<posix::EntryChange> entry(std::in_place, real.real());
+  if (call(real.real().c_str()) != 0) {
+    if (errno != ENOENT || !real.Retry()) return posix::Fail();
+    entry.emplace(real.real());
+    if (call(real.real().c_str()) != 0) return posix::Fail();
   }
   if (change == Change::kMakesDirectory) {
     entry->DirectoryMade();

@@ -68,12 +68,11 @@ bool FindFiles(std::string_view dir, std::string_view mask, std::vector<DirEntry
 }
 
 bool Stat(std::string_view path, DirEntry* out) {
-  std::string native = NativeSeparators(path);
-  std::string real = posix::ResolveNative(native);
-  if (real.empty()) return posix::Fail(ENOENT);
-  if (StatReal(real, posix::FinalComponent(real), out)) return true;
-  return LastError() == ENOENT && posix::ResolveAgain(native, &real) &&
-         StatReal(real, posix::FinalComponent(real), out);
+  posix::CheckedPath real(NativeSeparators(path));
+  if (real.real().empty()) return posix::Fail(ENOENT);
+  if (StatReal(real.real(), posix::FinalComponent(real.real()), out)) return true;
+  return LastError() == ENOENT && real.Retry() &&
+         StatReal(real.real(), posix::FinalComponent(real.real()), out);
 }
 
 }  // namespace tessera::platform

@@ -354,6 +354,48 @@ TEST_P(DirectoryCache, ALargeDirectoryOnlyWrittenIntoResolvesEveryNameAsBefore) 
   EXPECT_EQ(Search(dir / "OUT", "*.TIC").size(), 6000u);  // one gone, late.tic new
 }
 
+// A call on a path in the very spelling the cache holds tries it without a look at what
+// changed; when that spelling went behind the cache's back and another came, the call
+// still reaches the entry in its new spelling and makes no second one.
+TEST_P(DirectoryCache, ACallOnAKnownSpellingFindsTheEntryRespelledBehindItsBack) {
+  enum class Call { kStat, kRead, kAppend, kCreate, kRemove };
+  for (Call call : {Call::kStat, Call::kRead, Call::kAppend, Call::kCreate, Call::kRemove}) {
+    SCOPED_TRACE(static_cast<int>(call));
+    TestDir dir;
+    ASSERT_TRUE(dir.Touch("file.zip", "old"));
+    ASSERT_EQ(Resolve(dir / "file.zip"), dir / "file.zip");
+    ASSERT_EQ(unlink((dir / "file.zip").c_str()), 0);
+    ASSERT_TRUE(dir.Touch("File.Zip", "new"));
+    std::string contents;
+    File file;
+    DirEntry entry;
+    switch (call) {
+      case Call::kStat:
+        ASSERT_TRUE(Stat(dir / "file.zip", &entry));
+        EXPECT_EQ(entry.name, "File.Zip");
+        break;
+      case Call::kRead:
+        ASSERT_TRUE(ReadWholeFile(dir / "file.zip", &contents));
+        EXPECT_EQ(contents, "new");
+        break;
+      case Call::kAppend:
+      case Call::kCreate:
+        ASSERT_TRUE(file.Open(dir / "file.zip",
+                              call == Call::kAppend ? OpenMode::kAppend : OpenMode::kCreate));
+        ASSERT_TRUE(file.Write("+"));
+        ASSERT_TRUE(file.Close());
+        ASSERT_TRUE(ReadWholeFile(dir / "File.Zip", &contents));
+        EXPECT_EQ(contents, call == Call::kAppend ? "new+" : "+");
+        break;
+      case Call::kRemove:
+        ASSERT_TRUE(RemoveFile(dir / "file.zip"));
+        EXPECT_FALSE(dir.Exists("File.Zip"));
+        break;
+    }
+    EXPECT_FALSE(dir.Exists("file.zip"));
+  }
+}
+
 // A rename looks up two paths and a search a directory and its names: each sees what
 // was changed before it began, however many lookups it makes.
 TEST_P(DirectoryCache, CallsOfSeveralLookupsSeeWhatChangedBehindTheirBack) {
