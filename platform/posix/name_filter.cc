@@ -27,7 +27,7 @@ bool NameFilter::MayHold(std::string_view name) const {
   if (slots_.empty()) return false;
   uint64_t hash = UpperHash64(name);
   size_t mask = slots_.size() - 1;
-  for (size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask) {
+  for (size_t at = static_cast<size_t>(hash) & mask; slots_[at] != 0; at = (at + 1) & mask) {
     if (slots_[at] == hash) return true;
   }
   return false;
@@ -44,7 +44,7 @@ void NameFilter::Grow() {
 
 void NameFilter::Place(uint64_t hash) {
   size_t mask = slots_.size() - 1;
-  size_t at = hash & mask;
+  size_t at = static_cast<size_t>(hash) & mask;
   for (; slots_[at] != 0; at = (at + 1) & mask) {
     if (slots_[at] == hash) return;
   }
