@@ -9,10 +9,10 @@ namespace tessera::toss {
 
 std::string DrawTicName() { return "QZ" + support::RandomName(6) + ".TIC"; }
 
-std::string NewTicName(std::string_view directory) {
+std::string NewTicName(std::string_view directory, const std::function<std::string()>& draw) {
   platform::DirEntry entry;
   for (;;) {
-    std::string name = DrawTicName();
+    std::string name = draw ? draw() : DrawTicName();
     if (!platform::Stat(support::JoinPath(directory, name), &entry)) return name;
   }
 }

@@ -1,6 +1,7 @@
 // tic_names.h -- names for the TIC files the system writes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,8 @@ namespace tessera::toss {
 std::string DrawTicName();
 
 // A free name for a new TIC in `directory`: "QZ" + 6 random characters + ".TIC", drawn
-// again while an entry of that name (any kind, any letter case) exists there.
-std::string NewTicName(std::string_view directory);
+// again while an entry of that name (any kind, any letter case) exists there. `draw`
+// gives the names to try (tests); DrawTicName when empty.
+std::string NewTicName(std::string_view directory, const std::function<std::string()>& draw = {});
 
 }  // namespace tessera::toss

@@ -101,11 +101,13 @@ bool FillTic(platform::File* file, const std::string& path, std::string_view tex
 
 // Creates the TIC of `text` in `directory` under a free name; the name, empty when the
 // file cannot be created or written (logged, a partial file erased). `*path` is the last
-// path tried.
+// path tried. Only a name found free is noted: a journal naming a TIC that is not this one
+// would have a resumed run queue that one or erase it. The create is exclusive all the
+// same, so that a name another program takes meanwhile is never written over.
 std::string CreateTic(const TicWriteContext& context, std::string_view directory,
                       std::string_view text, std::string* path) {
   for (;;) {
-    std::string name = context.draw_name ? context.draw_name() : DrawTicName();
+    std::string name = NewTicName(directory, context.draw_name);
     *path = support::JoinPath(directory, name);
     if (context.before_create) context.before_create(*path);
     platform::File file;

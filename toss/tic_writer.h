@@ -31,7 +31,7 @@ struct TicWriteContext {
   // The moment of the own Path line; the clock's when empty.
   std::optional<platform::LocalTime> now;
   // Called with the full path of the new TIC before the file is created, so that the toss
-  // can note it first (again for each name tried); nothing when empty.
+  // can note it first; nothing when empty.
   std::function<void(const std::string& path)> before_create;
   // The names tried for the new TIC, in turn; DrawTicName when empty.
   std::function<std::string()> draw_name;
@@ -39,8 +39,8 @@ struct TicWriteContext {
 
 // Writes a new TIC for `link` into OUTTICS or the mailer's directory (created with its
 // parents) under a name that no entry there has in any letter case, and returns that name
-// (without directory). The name is taken by creating the file exclusively, one step for
-// testing and taking it; a name that is taken is drawn again. `link_table` is
+// (without directory). A name that is taken is drawn again; the file is created
+// exclusively, so that a name another program takes meanwhile is drawn again too. `link_table` is
 // the fileecho snapshot's table; each slot with a zone adds a Seenby line. Returns an
 // empty name after logging (mark "!") "Tic record is lost!" for a null record, "Address
 // of link is unknown!" for a link of zone 0, or "Unable create tic file (<path>)" when the

@@ -166,8 +166,9 @@ TEST_F(TicWriterTest, WithoutOuttticsTheMailerNamesTheDirectory) {
   EXPECT_TRUE(support::FileExists(dir_ / ("MAILER/TICS/" + name)));
 }
 
-// A drawn name is taken by creating the file exclusively: a name that a file has in
-// another letter case, or a directory, is drawn again, and the toss hears of every try.
+// A drawn name that a file has in another letter case, or a directory, is drawn again,
+// and the toss hears only of the name the TIC gets: a journal naming another TIC would
+// have a resumed run queue or erase that one.
 TEST_F(TicWriterTest, ANameTakenInAnyLetterCaseIsDrawnAgain) {
   dir_.Write("OUTTICS/SUB/qzaaaaaa.tic", "theirs");
   ASSERT_TRUE(platform::MakeDirectory(outtics_ + "/QZBBBBBB.TIC"));
@@ -177,8 +178,7 @@ TEST_F(TicWriterTest, ANameTakenInAnyLetterCaseIsDrawnAgain) {
   context_.before_create = [&](const std::string& path) { noted.push_back(path); };
   TicPtr tic = ReadSource();
   EXPECT_EQ(WriteTic(context_, link_, table_, tic.get()), "QZCCCCCC.TIC") << log_.All();
-  EXPECT_EQ(noted, (std::vector<std::string>{outtics_ + "/QZAAAAAA.TIC", outtics_ + "/QZBBBBBB.TIC",
-                                             outtics_ + "/QZCCCCCC.TIC"}));
+  EXPECT_EQ(noted, std::vector<std::string>{outtics_ + "/QZCCCCCC.TIC"});
   EXPECT_EQ(testing::TempDir::Read(outtics_ + "/qzaaaaaa.tic"), "theirs");
   EXPECT_TRUE(platform::DirectoryExists(outtics_ + "/QZBBBBBB.TIC"));
   EXPECT_EQ(testing::TempDir::Read(outtics_ + "/QZCCCCCC.TIC").substr(0, 16), "Area FIDO.FILES\r");
