@@ -57,7 +57,11 @@ class LogFileTest : public testing::Test {
     std::filesystem::create_directories(dir_);
     path_ = (dir_ / "tessera.log").string();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  // A log still open holds its file, which Windows would not let the folder's removal take.
+  void TearDown() override {
+    log_.Close();
+    std::filesystem::remove_all(dir_);
+  }
 
   void SetMarks(const char* marks) {
     marks_[0] = static_cast<uint8_t>(std::strlen(marks));
