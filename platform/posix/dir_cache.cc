@@ -307,6 +307,12 @@ Listing* ReadSpelled(const std::string& dir) {
 
 Lookup FindEntry(const std::string& dir, std::string_view name, std::string* real) {
   Listing* listing = Known(dir);
+  // A name there in the spelling given needs no listing: directories that are only looked
+  // into for names that exist (a mailer's view of the files it queues) are never read.
+  if (listing == nullptr && EntryExists(Join(dir, name))) {
+    *real = name;
+    return Lookup::kFound;
+  }
   if (listing == nullptr || !IsCurrent(dir, *listing)) {
     if (listing != nullptr && listing->watch < 0 && CheckDirectly(dir, listing, name, real)) {
       return Lookup::kFound;
