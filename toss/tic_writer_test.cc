@@ -178,7 +178,7 @@ TEST_F(TicWriterTest, ANameTakenInAnyLetterCaseIsDrawnAgain) {
   context_.before_create = [&](const std::string& path) { noted.push_back(path); };
   TicPtr tic = ReadSource();
   EXPECT_EQ(WriteTic(context_, link_, table_, tic.get()), "QZCCCCCC.TIC") << log_.All();
-  EXPECT_EQ(noted, std::vector<std::string>{outtics_ + "/QZCCCCCC.TIC"});
+  EXPECT_EQ(noted, std::vector<std::string>{support::JoinPath(outtics_, "QZCCCCCC.TIC")});
   EXPECT_EQ(testing::TempDir::Read(outtics_ + "/qzaaaaaa.tic"), "theirs");
   EXPECT_TRUE(platform::DirectoryExists(outtics_ + "/QZBBBBBB.TIC"));
   EXPECT_EQ(testing::TempDir::Read(outtics_ + "/QZCCCCCC.TIC").substr(0, 16), "Area FIDO.FILES\r");
