@@ -15,6 +15,7 @@
 #include "platform/posix/dos_mask.h"
 #include "platform/posix/name_filter.h"
 #include "platform/posix/name_table.h"
+#include "platform/posix/upper_byte.h"
 
 namespace tessera::platform::posix {
 namespace {
@@ -120,9 +121,22 @@ bool EntryExists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+std::string UpperSpelling(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(UpperByte(c));
+  return upper;
+}
+
+// A filter leaves out the names spelled in upper case, as this system writes its own (the
+// outgoing TICs): a lookup looks for that spelling on disk first, so only the others need
+// the filter, and a directory the run fills with its own names keeps nothing of them.
+void AddToFilter(NameFilter* filter, std::string_view name) {
+  if (UpperSpelling(name) != name) filter->Add(name);
+}
+
 void Filter(Listing* listing) {
   NameFilter filter;
-  listing->names.ForEach([&](const std::string& name) { filter.Add(name); });
+  listing->names.ForEach([&](const std::string& name) { AddToFilter(&filter, name); });
   listing->filter = std::move(filter);
   listing->names = NameTable();
   listing->filtered = true;
@@ -130,7 +144,7 @@ void Filter(Listing* listing) {
 
 void AddName(Listing* listing, std::string_view name) {
   if (listing->filtered) {
-    listing->filter.Add(name);
+    AddToFilter(&listing->filter, name);
     return;
   }
   listing->names.Add(name);
@@ -247,7 +261,7 @@ bool Refresh(Listings::iterator it) {
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (into_filter) {
-      filter.Add(name);
+      AddToFilter(&filter, name);
     } else {
       names.Add(name);
     }
@@ -321,11 +335,16 @@ Lookup FindEntry(const std::string& dir, std::string_view name, std::string* rea
     if (listing == nullptr) return Lookup::kUnlistable;
   }
   if (listing->filtered) {
-    if (!listing->filter.MayHold(name)) return Lookup::kMissing;
     if (EntryExists(Join(dir, name))) {
       *real = name;
       return Lookup::kFound;
     }
+    std::string upper = UpperSpelling(name);
+    if (upper != name && EntryExists(Join(dir, upper))) {
+      *real = std::move(upper);
+      return Lookup::kFound;
+    }
+    if (!listing->filter.MayHold(name)) return Lookup::kMissing;
     // Gone since, or there in another spelling, which only the names tell.
     listing = ReadSpelled(dir);
     if (listing == nullptr) return Lookup::kUnlistable;
@@ -341,7 +360,7 @@ Lookup FindEntry(const std::string& dir, std::string_view name, std::string* rea
 bool KnownAsGiven(const std::string& dir, std::string_view name) {
   Listing* listing = Known(dir);
   if (listing == nullptr || listing->watch < 0 || listing->lost) return false;
-  if (listing->filtered) return listing->filter.MayHold(name);
+  if (listing->filtered) return UpperSpelling(name) == name || listing->filter.MayHold(name);
   const std::string* found = listing->names.Find(name);
   return found != nullptr && *found == name;
 }
