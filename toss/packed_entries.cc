@@ -13,14 +13,11 @@ constexpr uint32_t kOffsetBits = 16;
 constexpr std::size_t kBlockSize = std::size_t{1} << kOffsetBits;
 constexpr std::size_t kFieldMax = 255;
 
-std::array<const std::string*, 7> FieldsOf(const DupeEntry& entry) {
-  return {&entry.file_name, &entry.area, &entry.crc,        &entry.sender,
-          &entry.reserved,  &entry.date, &entry.check_value};
-}
-
-std::array<std::string*, 7> FieldsOf(DupeEntry& entry) {
-  return {&entry.file_name, &entry.area, &entry.crc,        &entry.sender,
-          &entry.reserved,  &entry.date, &entry.check_value};
+// The seven fields in their packed order; `Entry` is DupeEntry, const or not.
+template <typename Entry>
+auto FieldsOf(Entry& entry) {
+  return std::array{&entry.file_name, &entry.area, &entry.crc,        &entry.sender,
+                    &entry.reserved,  &entry.date, &entry.check_value};
 }
 
 }  // namespace

@@ -121,17 +121,11 @@ bool EntryExists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-std::string UpperSpelling(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = static_cast<char>(UpperByte(c));
-  return upper;
-}
-
 // A filter leaves out the names spelled in upper case, as this system writes its own (the
 // outgoing TICs): a lookup looks for that spelling on disk first, so only the others need
 // the filter, and a directory the run fills with its own names keeps nothing of them.
 void AddToFilter(NameFilter* filter, std::string_view name) {
-  if (UpperSpelling(name) != name) filter->Add(name);
+  if (!InUpperCase(name)) filter->Add(name);
 }
 
 void Filter(Listing* listing) {
@@ -321,9 +315,10 @@ Listing* ReadSpelled(const std::string& dir) {
 
 Lookup FindEntry(const std::string& dir, std::string_view name, std::string* real) {
   Listing* listing = Known(dir);
-  // A name there in the spelling given needs no listing: directories that are only looked
-  // into for names that exist (a mailer's view of the files it queues) are never read.
-  if (listing == nullptr && EntryExists(Join(dir, name))) {
+  // Where no spelled-out listing answers, a name there in the spelling given is taken at
+  // once: directories only looked into for names that exist (a mailer's view of the files
+  // it queues) are never read, and a filter is not asked.
+  if ((listing == nullptr || listing->filtered) && EntryExists(Join(dir, name))) {
     *real = name;
     return Lookup::kFound;
   }
@@ -335,14 +330,12 @@ Lookup FindEntry(const std::string& dir, std::string_view name, std::string* rea
     if (listing == nullptr) return Lookup::kUnlistable;
   }
   if (listing->filtered) {
-    if (EntryExists(Join(dir, name))) {
-      *real = name;
-      return Lookup::kFound;
-    }
-    std::string upper = UpperSpelling(name);
-    if (upper != name && EntryExists(Join(dir, upper))) {
-      *real = std::move(upper);
-      return Lookup::kFound;
+    if (!InUpperCase(name)) {
+      std::string upper = UpperCase(name);
+      if (EntryExists(Join(dir, upper))) {
+        *real = std::move(upper);
+        return Lookup::kFound;
+      }
     }
     if (!listing->filter.MayHold(name)) return Lookup::kMissing;
     // Gone since, or there in another spelling, which only the names tell.
@@ -360,7 +353,7 @@ Lookup FindEntry(const std::string& dir, std::string_view name, std::string* rea
 bool KnownAsGiven(const std::string& dir, std::string_view name) {
   Listing* listing = Known(dir);
   if (listing == nullptr || listing->watch < 0 || listing->lost) return false;
-  if (listing->filtered) return UpperSpelling(name) == name || listing->filter.MayHold(name);
+  if (listing->filtered) return InUpperCase(name) || listing->filter.MayHold(name);
   const std::string* found = listing->names.Find(name);
   return found != nullptr && *found == name;
 }

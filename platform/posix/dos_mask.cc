@@ -23,7 +23,7 @@ std::string_view Shortened(std::string_view mask) {
 }  // namespace
 
 DosMask::Glob::Glob(std::string_view mask) {
-  for (char c : mask) text += static_cast<char>(UpperByte(c));
+  text = UpperCase(mask);
   size_t first = text.find('*');
   starred = first != std::string::npos;
   head = starred ? first : text.size();

@@ -109,8 +109,13 @@ void QueueSession::ReleaseLink(HeldLinks::iterator link) {
     std::string error;
     if (!file.Close(&error)) Note('!', "cannot write " + path + ": " + error);
   }
-  open_flow_files_ -= link->second.flow_files.size();
   held_.erase(link);
+}
+
+std::size_t QueueSession::OpenFlowFiles() const {
+  std::size_t open = 0;
+  for (const auto& [flag_path, link] : held_) open += link.flow_files.size();
+  return open;
 }
 
 void QueueSession::ReleaseExpired() {
@@ -130,7 +135,7 @@ LineFile* QueueSession::FlowFile(const std::string& path, std::string* error) {
   const std::string flag_path = BusyFlagOf(path);
   std::map<std::string, LineFile>& files = held_.at(flag_path).flow_files;
   if (auto open = files.find(path); open != files.end()) return &open->second;
-  if (open_flow_files_ >= kMaxOpenFlowFiles) {
+  if (OpenFlowFiles() >= kMaxOpenFlowFiles) {
     auto oldest = held_.end();
     for (auto link = held_.begin(); link != held_.end(); ++link) {
       if (link->first != flag_path && !link->second.flow_files.empty() &&
@@ -145,7 +150,6 @@ LineFile* QueueSession::FlowFile(const std::string& path, std::string* error) {
     files.erase(file);
     return nullptr;
   }
-  ++open_flow_files_;
   return &file->second;
 }
 
@@ -174,7 +178,6 @@ std::vector<HeldLine> QueueSession::WriteLinkLines(const std::vector<HeldLine>& 
       if (file != nullptr) {
         file->Close(&error);
         held_.at(BusyFlagOf(path)).flow_files.erase(path);
-        --open_flow_files_;
       }
       unwritten.insert(unwritten.end(), flow_lines.begin(), flow_lines.end());
     }

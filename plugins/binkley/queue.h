@@ -76,6 +76,7 @@ class QueueSession {
   std::vector<HeldLine>& Spool(std::string_view spool_path);
   bool TakeLink(const std::string& flag_path);
   void ReleaseLink(HeldLinks::iterator link);
+  std::size_t OpenFlowFiles() const;
   // The open flow file at `path` (its link is held), opened at its first use; null, with
   // `*error`, when it cannot be opened.
   LineFile* FlowFile(const std::string& path, std::string* error);
@@ -90,7 +91,6 @@ class QueueSession {
   std::map<std::string, std::vector<HeldLine>, std::less<>> spools_;
   Clock::time_point (*now_)();
   HeldLinks held_;  // by busy flag path
-  std::size_t open_flow_files_ = 0;
 };
 
 }  // namespace tessera::binkley
